@@ -1,5 +1,6 @@
 #include "QZ_HomeDeviceEntries.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_WatchCapabilities.h"
 #include "QZLib.h"
 #include "QZ_Localizable.h"
@@ -18,7 +19,7 @@ QVariantMap entryOf(QZ_HomeDeviceEntries::Type type, const QVariantMap &value)
 
 QVariantMap placeholder(const QString &name, const QString &imei)
 {
-    return {{QStringLiteral("wearName"), name}, {QStringLiteral("imei"), imei}};
+    return {{QStringLiteral("wearName"), name}, {QZ_SocketKeys::kImei, imei}};
 }
 
 QPair<QString, QString> icons(const QString &normal, const QString &selected)

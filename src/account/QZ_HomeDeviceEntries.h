@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketKeys.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -21,7 +23,7 @@ public:
 
     static int type(const QVariantMap &entry) { return entry.value(QStringLiteral("type")).toInt(); }
     static QVariantMap value(const QVariantMap &entry) { return entry.value(QStringLiteral("value")).toMap(); }
-    static QString imei(const QVariantMap &entry) { return value(entry).value(QStringLiteral("imei")).toString(); }
+    static QString imei(const QVariantMap &entry) { return value(entry).value(QZ_SocketKeys::kImei).toString(); }
     static bool isSecondFamilyPlaceholder(const QVariantMap &entry);
 
     // Normal and selected tab pictures.

@@ -1,5 +1,6 @@
 #include "QZ_WearerInputForm.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 
 namespace {
@@ -14,7 +15,7 @@ bool nameTakenByAnotherWatch(const QString &name, const QString &imei, const QVa
 {
     for (const QVariant &item : devices) {
         const QVariantMap device = item.toMap();
-        if (device.value(QStringLiteral("imei")).toString() != imei
+        if (device.value(QZ_SocketKeys::kImei).toString() != imei
             && device.value(QStringLiteral("wearName")).toString() == name)
             return true;
     }
@@ -49,7 +50,7 @@ QZ_WearerInputForm::Result QZ_WearerInputForm::getInputDic(const QZ_WearerForm &
         input.insert(QStringLiteral("prevUserMobile"), previousMobile);
     if (form.imei.size() < kImeiLength)
         return refused("请输入手表的15位IMEI号码");
-    input.insert(QStringLiteral("imei"), form.imei);
+    input.insert(QZ_SocketKeys::kImei, form.imei);
 
     Result result;
     result.relationShipId = form.relationShipId;

@@ -1,5 +1,6 @@
 #include "QZ_AccompanyDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_BlueToothAccompanyViewController.h"
 #include "QZ_BlueToothEngine.h"
@@ -53,7 +54,7 @@ QZ_LoopbackBleWorld *world()
 
 QString imeiOf(const QVariantMap &watch)
 {
-    return watch.value(QStringLiteral("imei")).toString();
+    return watch.value(QZ_SocketKeys::kImei).toString();
 }
 
 bool connected(const QVariantMap &watch)

@@ -1,5 +1,6 @@
 #include "QZ_AccountDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_GlobalData.h"
@@ -80,7 +81,7 @@ bool QZ_AccountDemo::watchesLocated()
     if (!data->mLoginSuccess || devices.isEmpty())
         return false;
     return std::all_of(devices.cbegin(), devices.cend(), [data](const QVariant &device) {
-        return !data->getOneDeviceLatestData(device.toMap().value(QStringLiteral("imei")).toString()).isEmpty();
+        return !data->getOneDeviceLatestData(device.toMap().value(QZ_SocketKeys::kImei).toString()).isEmpty();
     });
 }
 

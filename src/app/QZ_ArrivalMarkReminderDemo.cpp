@@ -13,6 +13,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingSwitch.h"
+#include "QZ_SocketKeys.h"
 #include "RVZPromptView.h"
 
 #include <QPointer>
@@ -57,14 +58,14 @@ bool toastShown(QWidget *in)
 // The selected watch's reminder is stored on or off.
 bool storedOn(bool on)
 {
-    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
     const auto stored = HomeSchoolReminderManager::shareManager()->getConfigDicByImei(imei);
     return stored && stored->value(QStringLiteral("onoff")).toBool() == on;
 }
 
 QString arrivalVq18wImei()
 {
-    return QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("imei")).toString();
+    return QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QZ_SocketKeys::kImei).toString();
 }
 
 // The status screen, opened by name as the selected watch's, in a flow of its own.
@@ -135,7 +136,7 @@ QZ_DemoTour QZ_ArrivalMarkReminderDemo::tour(const QZ_DemoStage &stage)
         .act(QStringLiteral("read the vq18w's home and school marks"),
              [] {
                  HomeSchoolReminderManager::shareManager()->socketCallQueryHSMinder(
-                     QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("wearID")));
+                     QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QZ_SocketKeys::kWearID));
              })
         .waitFor(QStringLiteral("the vq18w's reminder"),
                  [] { return HomeSchoolReminderManager::shareManager()->getConfigDicByImei(arrivalVq18wImei()).has_value(); })

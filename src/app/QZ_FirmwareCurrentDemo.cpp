@@ -6,6 +6,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingsDemo.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 QVariantMap currentVq71()
@@ -29,7 +30,7 @@ QZ_DemoTour QZ_FirmwareCurrentDemo::tour(const QZ_DemoStage &stage)
               [] {
                   return QZ_DemoTour(QStringLiteral("new firmware"))
                       .control(QStringLiteral("firmware %1 %2")
-                                   .arg(currentVq71().value(QStringLiteral("imei")).toString(),
+                                   .arg(currentVq71().value(QZ_SocketKeys::kImei).toString(),
                                         QLatin1String(QZ_FirmwareUpdateDemo::kOfferedVersion)));
               })
         // The phone reads a watch's versions with its login. Where it has not logged in since the

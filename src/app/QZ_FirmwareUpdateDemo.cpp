@@ -1,5 +1,6 @@
 #include "QZ_FirmwareUpdateDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_BleCentral.h"
 #include "QZ_Demo.h"
@@ -71,7 +72,7 @@ QZ_DemoTour QZ_FirmwareUpdateDemo::tour(const QZ_DemoStage &stage)
         // Restarted on its new image, the watch tells the server the version it runs now.
         .then(QStringLiteral("the vq71 reports its new firmware"),
               [] {
-                  const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString();
+                  const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kImei).toString();
                   return QZ_DemoTour(QStringLiteral("new firmware"))
                       .control(QStringLiteral("firmware %1 %2").arg(imei, QLatin1String(QZ_FirmwareUpdateDemo::kOfferedVersion)));
               })

@@ -4,6 +4,7 @@
 #include "QZ_Clock.h"
 #include "QZ_Demo.h"
 #include "QZ_NewHomeSchoolManager.h"
+#include "QZ_SocketKeys.h"
 
 #include <QTime>
 
@@ -40,14 +41,14 @@ QString shifted(const QString &wire, int minutes)
 
 QString vq71WearId()
 {
-    return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
+    return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kWearID).toString();
 }
 
 // The kindergartner's watch: her reminder is off in the world, so her arrival today is the one the
 // tour stages, and the schoolboy's morning keeps its one arrival.
 QString p3708WearId()
 {
-    return QZ_Demo::watchOf(QStringLiteral("p3708")).value(QStringLiteral("wearID")).toString();
+    return QZ_Demo::watchOf(QStringLiteral("p3708")).value(QZ_SocketKeys::kWearID).toString();
 }
 
 // Her reminder as the world has it, put back when the tour is over.
@@ -73,7 +74,7 @@ void locateInTheMorningPeriod(HomeSchoolTourState &state)
     config.onOroff = true;
     config.weekType = QStringLiteral("1111111");
     manager->resetHomeShoolManagerOf(config);
-    manager->socketCall_Loc(QZ_Demo::watchOf(QStringLiteral("p3708")).value(QStringLiteral("imei")).toString());
+    manager->socketCall_Loc(QZ_Demo::watchOf(QStringLiteral("p3708")).value(QZ_SocketKeys::kImei).toString());
 }
 } // namespace
 

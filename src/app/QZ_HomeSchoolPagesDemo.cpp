@@ -1,6 +1,7 @@
 #include "QZ_HomeSchoolPagesDemo.h"
 
 #include "GVXMedicationRemindActionSheetView.h"
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_Clock.h"
 #include "QZ_Demo.h"
@@ -118,7 +119,7 @@ constexpr int kSchoolArrivedCode = 4;
 // The time ("HH:mm") of the vq71's arrival at school today when that is its last event.
 std::optional<QString> arrivalOfToday()
 {
-    const QString wearId = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
+    const QString wearId = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kWearID).toString();
     const QZ_NewHomeSchoolConfigModel *config = QZ_NewHomeSchoolManager::shareManager()->findConfigByWearId(wearId);
     const std::optional<HomeShoolEventInfo> last =
         config ? config->getLastEvent(QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))) : std::nullopt;
@@ -203,7 +204,7 @@ QZ_DemoTour QZ_HomeSchoolPagesDemo::tour(const QZ_DemoStage &stage)
         .act(QStringLiteral("ask the vq71 where it is"),
              [] {
                  QZ_NewHomeSchoolManager::shareManager()->socketCall_Loc(
-                     QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString());
+                     QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kImei).toString());
              })
         .waitFor(QStringLiteral("today's arrival on the latest event line"),
                  [] {

@@ -3,6 +3,7 @@
 #include "HomeSchoolReminderManager.h"
 #include "QZ_Clock.h"
 #include "QZ_Demo.h"
+#include "QZ_SocketKeys.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -19,7 +20,7 @@ QDateTime clockAt(const QTime &now, int minutesFromNow)
 
 QString reminderVq18wImei()
 {
-    return QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("imei")).toString();
+    return QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QZ_SocketKeys::kImei).toString();
 }
 
 // The world's school day may be over, or a weekend: school started an hour ago and runs on.
@@ -45,8 +46,8 @@ void positionAt(const char *placeKey, int secondsFromNow)
     const QString imei = reminderVq18wImei();
     const QVariantMap place = engine->getConfigDicByImei(imei).value_or(QVariantMap()).value(QString::fromLatin1(placeKey)).toMap();
     const QVariantMap record{
-        {QStringLiteral("imei"), imei},
-        {QStringLiteral("loc"), QVariantMap{{QStringLiteral("lat"), place.value(QStringLiteral("lat"))},
+        {QZ_SocketKeys::kImei, imei},
+        {QZ_SocketKeys::kLoc, QVariantMap{{QStringLiteral("lat"), place.value(QStringLiteral("lat"))},
                                             {QStringLiteral("lon"), place.value(QStringLiteral("lon"))}}},
         {QStringLiteral("time"), QZ_Clock::now().addSecs(secondsFromNow).toString(QStringLiteral("yyMMddHHmmss"))}};
     engine->trakerLocationUpdate({record});
@@ -60,7 +61,7 @@ QZ_DemoTour QZ_HomeSchoolReminderDemo::tour(const QZ_DemoStage &)
         .act(QStringLiteral("ask the server for the vq18w's marks"),
              [] {
                  HomeSchoolReminderManager::shareManager()->socketCallQueryHSMinder(
-                     QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("wearID")));
+                     QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QZ_SocketKeys::kWearID));
              })
         .waitFor(QStringLiteral("the vq18w's home and school marks"),
                  [] { return HomeSchoolReminderManager::shareManager()->getConfigDicByImei(reminderVq18wImei()).has_value(); })

@@ -1,5 +1,6 @@
 #include "QZ_InfoPagesDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AboutViewController.h"
 #include "QZ_CustomTabbar.h"
@@ -63,7 +64,7 @@ QWidget *mineRow(QZ_NavigationController *mineFlow, int rowId)
     for (int s = 0; s < sections.size(); ++s) {
         const QVariantList rows = sections.at(s).toList();
         for (int r = 0; r < rows.size(); ++r)
-            if (rows.at(r).toMap().value(QStringLiteral("id")).toInt() == rowId)
+            if (rows.at(r).toMap().value(QZ_SocketKeys::kId).toInt() == rowId)
                 return mine->cellForRowAtIndexPath(s, r);
     }
     return nullptr;

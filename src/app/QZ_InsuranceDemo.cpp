@@ -1,5 +1,6 @@
 #include "QZ_InsuranceDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AddIssuranceViewController.h"
 #include "QZ_AddressPickerView.h"
@@ -195,7 +196,7 @@ QZ_DemoTour QZ_InsuranceDemo::tour(const QZ_DemoStage &stage)
         .then(QStringLiteral("the insurer's acceptance"),
               [] {
                   return QZ_DemoTour(QStringLiteral("acceptance"))
-                      .control(QStringLiteral("insurance approve ") + insuredWatch().value(QStringLiteral("imei")).toString());
+                      .control(QStringLiteral("insurance approve ") + insuredWatch().value(QZ_SocketKeys::kImei).toString());
               })
         .append(entryOpened(window))
         .append(policyShown({}, QStringLiteral("129a-insurance-valid.png")));

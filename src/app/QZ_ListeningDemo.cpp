@@ -1,5 +1,6 @@
 #include "QZ_ListeningDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_Demo.h"
@@ -105,7 +106,7 @@ QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
         .act(QStringLiteral("open the first watch's remote listening by its function"),
              [window, notices] {
                  const QVariantMap device = QZ_GlobalData::shareQZData()->getTotalDeviceArray().first().toMap();
-                 notices->imei = device.value(QStringLiteral("imei")).toString();
+                 notices->imei = device.value(QZ_SocketKeys::kImei).toString();
                  QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
                  QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Monitor), window, device);
              })

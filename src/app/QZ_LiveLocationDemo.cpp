@@ -1,5 +1,6 @@
 #include "QZ_LiveLocationDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
@@ -119,7 +120,7 @@ QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the phone's replayed position and its address"),
                  [unknown] {
                      return screen() && liveTilesShown()
-                         && screen()->infoPanel()->mCurPhoneDic().value(QStringLiteral("loc")).toMap().value(QStringLiteral("address")).toString()
+                         && screen()->infoPanel()->mCurPhoneDic().value(QZ_SocketKeys::kLoc).toMap().value(QZ_SocketKeys::kAddress).toString()
                          != unknown;
                  })
         .shoot(QStringLiteral("102-live-phone.png"))

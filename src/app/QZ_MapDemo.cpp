@@ -14,6 +14,7 @@
 #include "QZ_MapView.h"
 #include "QZ_NavigationBar.h"
 #include "QZ_NavigationController.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 
 #include <QCoreApplication>
@@ -45,9 +46,9 @@ QList<QZ_CustomAnotation> watchPins()
     QList<QZ_CustomAnotation> pins;
     for (const QVariant &item : data->getTotalDeviceArray()) {
         QVariantMap record = item.toMap();
-        const QVariantMap latest = data->getOneDeviceLatestData(record.value(QStringLiteral("imei")).toString());
-        if (QZ_CustomMapView::isValidLocation(latest.value(QStringLiteral("loc"))))
-            record.insert(QStringLiteral("loc"), latest.value(QStringLiteral("loc")));
+        const QVariantMap latest = data->getOneDeviceLatestData(record.value(QZ_SocketKeys::kImei).toString());
+        if (QZ_CustomMapView::isValidLocation(latest.value(QZ_SocketKeys::kLoc)))
+            record.insert(QZ_SocketKeys::kLoc, latest.value(QZ_SocketKeys::kLoc));
         pins.append(QZ_LiveLocationRecords::pinOf(record));
     }
     return pins;

@@ -1,5 +1,6 @@
 #include "QZ_MembersFeeWishesDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
@@ -64,7 +65,7 @@ QZ_DemoTour QZ_MembersFeeWishesDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("\"查询流量\""), [fee] { return fee() ? fee()->mFlowBtn() : nullptr; })
         .waitFor(QStringLiteral("the data usage"),
                  [fee] {
-                     const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString();
+                     const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kImei).toString();
                      const QVariantMap stored = QZ_GlobalData::shareQZData()
                                                     ->getDeviceLastChargeContentWithType(imei, QZ_QueryTeleChargeViewController::kFlowType)
                                                     .toMap();

@@ -10,6 +10,7 @@
 #include "QZ_MineViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RecycledRowList.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 
@@ -81,7 +82,7 @@ struct MineTabs {
         for (int s = 0; s < sections.size(); ++s) {
             const QVariantList rows = sections.at(s).toList();
             for (int r = 0; r < rows.size(); ++r)
-                if (rows.at(r).toMap().value(QStringLiteral("id")).toInt() == rowId)
+                if (rows.at(r).toMap().value(QZ_SocketKeys::kId).toInt() == rowId)
                     return screen->cellForRowAtIndexPath(s, r);
         }
         return nullptr;

@@ -1,5 +1,6 @@
 #include "QZ_PlacesDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AddLocMarkViewController.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
@@ -89,7 +90,7 @@ QZ_DemoTour emptyPlaces(QWidget *window, const QString &vq71Imei)
 QZ_DemoTour QZ_PlacesDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kImei).toString();
     return QZ_DemoTour(QStringLiteral("places"))
         .require(QStringLiteral("a vq71 bound"), [imei] { return !imei.isEmpty(); })
         .append(openPlacesFunction(window, QZ_FunctionId::ArrivalMarks, imei))

@@ -1,5 +1,6 @@
 #include "QZ_SettingsDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_Demo.h"
 #include "QZ_DemoPagePaint.h"
@@ -121,7 +122,7 @@ QZ_DemoTour QZ_SettingsDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the hub again"), [] { return hub() != nullptr; })
         .act(QStringLiteral("note the watch and its wrist-flip answer"),
              [state] {
-                 state->imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+                 state->imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
                  state->switchBefore = wristFlipSwitch() && wristFlipSwitch()->isChecked();
              })
         .require(QStringLiteral("a wrist-flip answer row on the selected watch's hub"),

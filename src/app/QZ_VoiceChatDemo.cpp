@@ -3,6 +3,7 @@
 #include "QZ_Clock.h"
 #include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_VoiceManagerment.h"
 
@@ -22,8 +23,8 @@ struct Chat {
         const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
         if (devices.isEmpty())
             return false;
-        imei = devices.first().toMap().value(QStringLiteral("imei")).toString();
-        wearId = devices.first().toMap().value(QStringLiteral("wearID")).toString();
+        imei = devices.first().toMap().value(QZ_SocketKeys::kImei).toString();
+        wearId = devices.first().toMap().value(QZ_SocketKeys::kWearID).toString();
         return true;
     }
     int unread() const { return QZ_VoiceManagerment::shareInstance()->getUnreadMsgCount(imei, wearId); }

@@ -1,5 +1,6 @@
 #include "QZ_WatchAlarmDemo.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_Demo.h"
@@ -58,8 +59,8 @@ struct AlarmNotices {
 // The fence alarm as the server pushes it: the word, the watch, the alarm object.
 QString fenceAlarmPush(const QString &imei)
 {
-    const QJsonObject alarm{{QStringLiteral("imei"), imei},
-                            {QStringLiteral("content"), kLeftFence},
+    const QJsonObject alarm{{QZ_SocketKeys::kImei, imei},
+                            {QZ_SocketKeys::kContent, kLeftFence},
                             {QStringLiteral("occurrenceTime"), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"))}};
     return QStringLiteral("P_ALERT_MSG&%1&%2").arg(imei, QString::fromUtf8(QJsonDocument(alarm).toJson(QJsonDocument::Compact)));
 }
@@ -89,7 +90,7 @@ QZ_DemoTour sosSteps(QWidget *window, const std::function<QString()> &vq71)
 // their list. Where no tour before opened it, the guardian looks at the list once.
 QZ_DemoTour savedPlacesFetched(QWidget *window)
 {
-    const auto wearer = [] { return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")); };
+    const auto wearer = [] { return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kWearID); };
     QZ_DemoTour look(QStringLiteral("saved places"));
     if (QZ_GlobalData::shareQZData()->hasArrivalMarks(wearer()))
         return look;
@@ -129,7 +130,7 @@ QZ_DemoTour arrivalSteps(QWidget *window, const std::function<QString()> &vq71)
 QZ_DemoTour QZ_WatchAlarmDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto vq71 = [] { return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString(); };
+    const auto vq71 = [] { return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kImei).toString(); };
     return QZ_DemoTour(QStringLiteral("watch alarm"))
         .require(QStringLiteral("a bound vq71, logged in"),
                  [vq71] { return !vq71().isEmpty() && QZ_GlobalData::shareQZData()->mLoginSuccess; })

@@ -15,6 +15,7 @@
 #include "QZ_PickerWheel.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
+#include "QZ_SocketKeys.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -56,7 +57,7 @@ struct Profile {
     // The vq71's stored head photo (null when none).
     static QImage storedHead()
     {
-        return QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")));
+        return QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(QZ_Demo::watchOf(QStringLiteral("vq71")).value(QZ_SocketKeys::kWearID));
     }
 };
 

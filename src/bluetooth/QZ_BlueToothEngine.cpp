@@ -6,6 +6,7 @@
 #include "QZ_DeviceNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_Timing.h"
 #include "QZ_WatchCacheEvents.h"
 #include "QZ_WatchBluetoothName.h"
@@ -22,7 +23,7 @@ using SharedEngine = QZ_SharedInstance<QZ_BlueToothEngine, QZ_AtExit::Keep>;
 
 QString imeiOf(const QVariantMap &device)
 {
-    return device.value(QStringLiteral("imei")).toString();
+    return device.value(QZ_SocketKeys::kImei).toString();
 }
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "QZ_Clock.h"
 #include "QZ_Geocoder.h"
 #include "QZ_PhonePosition.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SystemConfig.h"
 
@@ -134,8 +135,8 @@ void QZ_PhonePositionRelay::phoneMoved(const QGeoCoordinate &position)
         return;
     mSavedLocInfo.insert(QStringLiteral("lat"), position.latitude());
     mSavedLocInfo.insert(QStringLiteral("lon"), position.longitude());
-    if (!mSavedLocInfo.contains(QStringLiteral("address")))
-        mSavedLocInfo.insert(QStringLiteral("address"), QString());
+    if (!mSavedLocInfo.contains(QZ_SocketKeys::kAddress))
+        mSavedLocInfo.insert(QZ_SocketKeys::kAddress, QString());
     // One address per place, not one request per fix: small moves keep the address they have.
     const qint64 now = QZ_Clock::currentMSecsSinceEpoch();
     if (mAddressedAt.isValid() && mAddressedAt.distanceTo(position) < kReaddressMetres
@@ -146,10 +147,10 @@ void QZ_PhonePositionRelay::phoneMoved(const QGeoCoordinate &position)
         return;
     mAddressedAt = position;
     mAddressedMsecs = now;
-    mSavedLocInfo.insert(QStringLiteral("address"), QString()); // a failed answer leaves no stale address
+    mSavedLocInfo.insert(QZ_SocketKeys::kAddress, QString()); // a failed answer leaves no stale address
     geocoder->reverseGeocode(position, kGeocodeRadiusMetres, this,
                              [this](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &) {
                                  if (ok && place && !place->formattedAddress.isEmpty())
-                                     mSavedLocInfo.insert(QStringLiteral("address"), place->formattedAddress);
+                                     mSavedLocInfo.insert(QZ_SocketKeys::kAddress, place->formattedAddress);
                              });
 }

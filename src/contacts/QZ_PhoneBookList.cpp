@@ -1,6 +1,7 @@
 #include "QZ_PhoneBookList.h"
 
 #include "QZ_ExtendedFamilyList.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 const QString kContactNo = QStringLiteral("no");
@@ -59,8 +60,8 @@ int QZ_PhoneBookList::indexOfFriend(const QVariantList &friends, const QVariantM
 {
     for (int i = 0; i < friends.size(); ++i) {
         const QVariantMap entry = friends.at(i).toMap();
-        if (keyOf(entry.value(QStringLiteral("id"))) == keyOf(buddy.value(QStringLiteral("id")))
-            && keyOf(entry.value(QStringLiteral("imei"))) == keyOf(buddy.value(QStringLiteral("imei"))))
+        if (keyOf(entry.value(QZ_SocketKeys::kId)) == keyOf(buddy.value(QZ_SocketKeys::kId))
+            && keyOf(entry.value(QZ_SocketKeys::kImei)) == keyOf(buddy.value(QZ_SocketKeys::kImei)))
             return i;
     }
     return -1;

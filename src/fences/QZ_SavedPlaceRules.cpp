@@ -1,23 +1,23 @@
 #include "QZ_SavedPlaceRules.h"
 
 #include "QZ_GeoArea.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WatchLocation.h"
 #include "QZ_WearerKey.h"
 
 namespace {
-const QString kPlaceId = QStringLiteral("id");
 const QString kPlaceEnabled = QStringLiteral("enabled");
 const QString kPlaceNotice = QStringLiteral("notice");
 
 QVariantMap common(const QString &name, const QString &address, const QGeoCoordinate &point, const QVariantMap &watch)
 {
     QVariantMap record{{QStringLiteral("name"), name},
-                       {QStringLiteral("address"), address},
+                       {QZ_SocketKeys::kAddress, address},
                        {QStringLiteral("lat"), point.latitude()},
                        {QStringLiteral("lon"), point.longitude()},
                        {QStringLiteral("locationType"), 0},
                        {QStringLiteral("coordinateType"), 4}};
-    const QVariant wearId = watch.value(QStringLiteral("wearID"));
+    const QVariant wearId = watch.value(QZ_SocketKeys::kWearID);
     if (!QZ_WearerKey::isNull(wearId))
         record.insert(QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId));
     return record;
@@ -26,10 +26,10 @@ QVariantMap common(const QString &name, const QString &address, const QGeoCoordi
 
 QVariantList QZ_SavedPlaceRules::others(const QVariantList &places, const QVariantMap &changed)
 {
-    const QString own = changed.value(kPlaceId).toString();
+    const QString own = changed.value(QZ_SocketKeys::kId).toString();
     QVariantList rest;
     for (const QVariant &place : places)
-        if (place.toMap().value(kPlaceId).toString() != own)
+        if (place.toMap().value(QZ_SocketKeys::kId).toString() != own)
             rest.append(place);
     return rest;
 }
@@ -72,9 +72,9 @@ QVariantMap QZ_SavedPlaceRules::createRecord(const QString &name, const QString 
     QVariantMap record = common(name, address, point, watch);
     record.insert(kPlaceEnabled, false);
     record.insert(kPlaceNotice, newNotice(false));
-    const QString imei = watch.value(QStringLiteral("imei")).toString();
+    const QString imei = watch.value(QZ_SocketKeys::kImei).toString();
     if (!imei.isEmpty())
-        record.insert(QStringLiteral("imei"), imei);
+        record.insert(QZ_SocketKeys::kImei, imei);
     return record;
 }
 
@@ -82,7 +82,7 @@ QVariantMap QZ_SavedPlaceRules::updateRecord(const QVariantMap &saved, const QSt
                                              const QGeoCoordinate &point, const QVariantMap &watch)
 {
     QVariantMap record = common(name, address, point, watch);
-    record.insert(kPlaceId, saved.value(kPlaceId));
+    record.insert(QZ_SocketKeys::kId, saved.value(QZ_SocketKeys::kId));
     if (saved.contains(kPlaceEnabled))
         record.insert(kPlaceEnabled, saved.value(kPlaceEnabled));
     record.insert(kPlaceNotice,

@@ -1,6 +1,7 @@
 #include "HomeSchoolReminderJudge.h"
 
 #include "QZ_GeoArea.h"
+#include "QZ_SocketKeys.h"
 
 #include <QPointF>
 #include <QTimeZone>
@@ -32,8 +33,8 @@ int HomeSchoolReminderJudge::positionStatus(const QVariantMap *config, double la
 {
     if (!config)
         return Undetermined;
-    const std::optional<QPointF> home = placeOf(*config, QStringLiteral("homePostion"));
-    const std::optional<QPointF> school = placeOf(*config, QStringLiteral("schoolPosition"));
+    const std::optional<QPointF> home = placeOf(*config, QZ_SocketKeys::kHomePostion);
+    const std::optional<QPointF> school = placeOf(*config, QZ_SocketKeys::kSchoolPosition);
     if (!home || !school)
         return Undetermined;
     const double deviation = config->value(QStringLiteral("deviation")).toDouble();

@@ -11,6 +11,7 @@
 #include "QZ_SessionNotices.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_WatchCacheEvents.h"
@@ -26,14 +27,11 @@ namespace {
 using ReminderManagerInstance = QZ_SharedInstance<HomeSchoolReminderManager>;
 using Judge = HomeSchoolReminderJudge;
 
-const QString kImei = QStringLiteral("imei");
 const QString kLogArray = QStringLiteral("logArray");
 const QString kLogType = QStringLiteral("logType");
 const QString kTime = QStringLiteral("time");
 const QString kTimeStamp = QStringLiteral("timeStamp");
 const QString kNotice = QStringLiteral("notice");
-const QString kHomePlace = QStringLiteral("homePostion");
-const QString kSchoolPlace = QStringLiteral("schoolPosition");
 const QString kReachSchool = QStringLiteral("reachSchoolTime");
 const QString kLeaveSchool = QStringLiteral("leaveSchoolTime");
 const QString kReachHome = QStringLiteral("reachHomeTime");
@@ -138,31 +136,31 @@ QVariantMap placeOfMark(const QVariantMap &mark)
 {
     QVariantMap place{{QStringLiteral("lat"), mark.value(QStringLiteral("lat")).toDouble()},
                       {QStringLiteral("lon"), mark.value(QStringLiteral("lon")).toDouble()},
-                      {QStringLiteral("address"), mark.value(QStringLiteral("address")).toString()}};
-    if (mark.contains(QStringLiteral("id")))
-        place.insert(QStringLiteral("id"), mark.value(QStringLiteral("id")));
+                      {QZ_SocketKeys::kAddress, mark.value(QZ_SocketKeys::kAddress).toString()}};
+    if (mark.contains(QZ_SocketKeys::kId))
+        place.insert(QZ_SocketKeys::kId, mark.value(QZ_SocketKeys::kId));
     return place;
 }
 
 QVariantMap markOfPlace(const QVariantMap &place, int type, const QVariantMap &notice, const QVariant &wearerId)
 {
-    const QString address = place.value(QStringLiteral("address")).toString();
+    const QString address = place.value(QZ_SocketKeys::kAddress).toString();
     QVariantMap mark{{kNotice, notice},
                      {QStringLiteral("wearerId"), wearerId},
                      {QStringLiteral("name"), address},
-                     {QStringLiteral("address"), address},
+                     {QZ_SocketKeys::kAddress, address},
                      {QStringLiteral("locationType"), type},
                      {QStringLiteral("lat"), place.value(QStringLiteral("lat"))},
                      {QStringLiteral("lon"), place.value(QStringLiteral("lon"))},
                      {QStringLiteral("coordinateType"), 4}};
-    if (place.contains(QStringLiteral("id")))
-        mark.insert(QStringLiteral("id"), place.value(QStringLiteral("id")));
+    if (place.contains(QZ_SocketKeys::kId))
+        mark.insert(QZ_SocketKeys::kId, place.value(QZ_SocketKeys::kId));
     return mark;
 }
 
 bool hasServerId(const QVariantMap &config, const QString &placeKey)
 {
-    return config.value(placeKey).toMap().contains(QStringLiteral("id"));
+    return config.value(placeKey).toMap().contains(QZ_SocketKeys::kId);
 }
 } // namespace
 
@@ -237,7 +235,7 @@ std::optional<QVariantMap> HomeSchoolReminderManager::getConfigDicByImei(const Q
 {
     followAccount();
     for (const QVariantMap &config : mConfigs)
-        if (config.value(kImei).toString() == imei)
+        if (config.value(QZ_SocketKeys::kImei).toString() == imei)
             return config;
     return std::nullopt;
 }
@@ -245,9 +243,9 @@ std::optional<QVariantMap> HomeSchoolReminderManager::getConfigDicByImei(const Q
 void HomeSchoolReminderManager::updateHomeSchoolReminderConfig(const QVariantMap &config)
 {
     followAccount();
-    const QString imei = config.value(kImei).toString();
+    const QString imei = config.value(QZ_SocketKeys::kImei).toString();
     const auto held = std::find_if(mConfigs.begin(), mConfigs.end(),
-                                   [&imei](const QVariantMap &c) { return c.value(kImei).toString() == imei; });
+                                   [&imei](const QVariantMap &c) { return c.value(QZ_SocketKeys::kImei).toString() == imei; });
     if (held != mConfigs.end())
         *held = config;
     else
@@ -258,7 +256,7 @@ void HomeSchoolReminderManager::updateHomeSchoolReminderConfig(const QVariantMap
 void HomeSchoolReminderManager::removeLocalConfigDicByImei(const QString &imei)
 {
     followAccount();
-    mConfigs.removeIf([&imei](const QVariantMap &c) { return c.value(kImei).toString() == imei; });
+    mConfigs.removeIf([&imei](const QVariantMap &c) { return c.value(QZ_SocketKeys::kImei).toString() == imei; });
     storeConfigs();
 }
 
@@ -286,7 +284,7 @@ void HomeSchoolReminderManager::socketCallQueryHSMinder(const QVariant &wearerId
 
 QVariantList HomeSchoolReminderManager::serverMarks(const QVariantMap &config)
 {
-    const QVariant wearerId = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("wearID"));
+    const QVariant wearerId = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kWearID);
     const QVariant onoff = config.value(QStringLiteral("onoff")).toBool();
     const QVariant frequency = config.value(QStringLiteral("frequency"));
     const QVariantMap homeNotice{{QStringLiteral("enabled"), onoff},
@@ -297,13 +295,13 @@ QVariantList HomeSchoolReminderManager::serverMarks(const QVariantMap &config)
                                    {QStringLiteral("noticeTrigger"), frequency},
                                    {QStringLiteral("inTime"), timeOfDay(config.value(kReachSchool))},
                                    {QStringLiteral("outTime"), timeOfDay(config.value(kLeaveSchool))}};
-    return {markOfPlace(config.value(kHomePlace).toMap(), 1, homeNotice, wearerId),
-            markOfPlace(config.value(kSchoolPlace).toMap(), 2, schoolNotice, wearerId)};
+    return {markOfPlace(config.value(QZ_SocketKeys::kHomePostion).toMap(), 1, homeNotice, wearerId),
+            markOfPlace(config.value(QZ_SocketKeys::kSchoolPosition).toMap(), 2, schoolNotice, wearerId)};
 }
 
 bool HomeSchoolReminderManager::socketCallUpdateJXTXSwitch(const QVariantMap &config)
 {
-    if (!hasServerId(config, kHomePlace) && !hasServerId(config, kSchoolPlace))
+    if (!hasServerId(config, QZ_SocketKeys::kHomePostion) && !hasServerId(config, QZ_SocketKeys::kSchoolPosition))
         return false;
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return false;
@@ -316,7 +314,7 @@ bool HomeSchoolReminderManager::socketCallUpdateJXTXSwitch(const QVariantMap &co
 
 void HomeSchoolReminderManager::socketCallLoc(const QVariantMap &device)
 {
-    QZ_SocketWatchDo::packageWatchDo_Loc(device.value(kImei).toString());
+    QZ_SocketWatchDo::packageWatchDo_Loc(device.value(QZ_SocketKeys::kImei).toString());
 }
 
 void HomeSchoolReminderManager::hideBusy()
@@ -366,15 +364,15 @@ std::optional<QVariantMap> HomeSchoolReminderManager::netConfigDataToLocalConfig
     const QDateTime leaveSchool = markTime(schoolNotice.value(QStringLiteral("outTime")));
     if (!reachHome.isValid() || !reachSchool.isValid() || !leaveSchool.isValid())
         return std::nullopt;
-    return QVariantMap{{kImei, imei},
+    return QVariantMap{{QZ_SocketKeys::kImei, imei},
                        {QStringLiteral("deviation"), homeNotice.value(QStringLiteral("deviation"))},
                        {QStringLiteral("frequency"), homeNotice.value(QStringLiteral("noticeTrigger")).toString()},
                        {QStringLiteral("onoff"), homeNotice.value(QStringLiteral("enabled")).toBool()},
                        {kReachHome, reachHome},
                        {kReachSchool, reachSchool},
                        {kLeaveSchool, leaveSchool},
-                       {kHomePlace, placeOfMark(home)},
-                       {kSchoolPlace, placeOfMark(school)}};
+                       {QZ_SocketKeys::kHomePostion, placeOfMark(home)},
+                       {QZ_SocketKeys::kSchoolPosition, placeOfMark(school)}};
 }
 
 QString HomeSchoolReminderManager::wearerIdToImei(const QVariant &wearerId) const
@@ -388,16 +386,16 @@ void HomeSchoolReminderManager::trakerLocationUpdate(const QVariantList &records
 {
     for (const QVariant &entry : records) {
         const QVariantMap record = entry.toMap();
-        QString imei = record.value(kImei).toString();
+        QString imei = record.value(QZ_SocketKeys::kImei).toString();
         if (imei.isEmpty())
-            imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(kImei).toString();
+            imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
         const std::optional<QVariantMap> config = getConfigDicByImei(imei);
         const std::optional<QVariantMap> log = getHomeSchoolReminderLogByImei(imei);
         const QDateTime now = QZ_HomeSchoolDates::now();
         if (!config || !config->value(QStringLiteral("onoff")).toBool() || !isInfrequencyDate(*config, now))
             continue;
         // A record without a position is no evidence of where the child is.
-        const QVariantMap loc = record.value(QStringLiteral("loc")).toMap();
+        const QVariantMap loc = record.value(QZ_SocketKeys::kLoc).toMap();
         if (!loc.contains(QStringLiteral("lat")) || !loc.contains(QStringLiteral("lon")))
             continue;
         const int position = getTrakerPostionStatusLocation(imei, loc.value(QStringLiteral("lat")).toDouble(),
@@ -437,7 +435,7 @@ QVariantMap HomeSchoolReminderManager::handleLogdataPeriodStatusOriginalLogImeiT
     int positionStatus, int periodStatus, const std::optional<QVariantMap> &originalLog, const QString &imei,
     const QDateTime &time)
 {
-    QVariantMap log = originalLog.value_or(QVariantMap{{kImei, imei}, {kLogArray, QVariantList()}});
+    QVariantMap log = originalLog.value_or(QVariantMap{{QZ_SocketKeys::kImei, imei}, {kLogArray, QVariantList()}});
     log.insert(QStringLiteral("postionStatus"), positionStatus);
     const std::optional<int> type = Judge::eventType(positionStatus, periodStatus);
     if (!type)
@@ -494,9 +492,9 @@ void HomeSchoolReminderManager::tell(const QString &imei, int type)
 
 void HomeSchoolReminderManager::updateHomeSchoolReminderlog(const QVariantMap &log)
 {
-    const QString imei = log.value(kImei).toString();
+    const QString imei = log.value(QZ_SocketKeys::kImei).toString();
     const auto held = std::find_if(mLogs.begin(), mLogs.end(),
-                                   [&imei](const QVariantMap &l) { return l.value(kImei).toString() == imei; });
+                                   [&imei](const QVariantMap &l) { return l.value(QZ_SocketKeys::kImei).toString() == imei; });
     if (held != mLogs.end())
         mLogs.erase(held);
     QVariantMap stored = log;
@@ -509,7 +507,7 @@ void HomeSchoolReminderManager::updateHomeSchoolReminderlog(const QVariantMap &l
 std::optional<QVariantMap> HomeSchoolReminderManager::getHomeSchoolReminderLogByImei(const QString &imei)
 {
     const auto held = std::find_if(mLogs.begin(), mLogs.end(),
-                                   [&imei](const QVariantMap &l) { return l.value(kImei).toString() == imei; });
+                                   [&imei](const QVariantMap &l) { return l.value(QZ_SocketKeys::kImei).toString() == imei; });
     if (held == mLogs.end())
         return std::nullopt;
     if (getConfigDicByImei(imei) && held->value(kTimeStamp).toString() == today())
@@ -521,7 +519,7 @@ std::optional<QVariantMap> HomeSchoolReminderManager::getHomeSchoolReminderLogBy
 
 void HomeSchoolReminderManager::resetHomeSchoolReminderlog(const QString &imei)
 {
-    mLogs.removeIf([&imei](const QVariantMap &l) { return l.value(kImei).toString() == imei; });
+    mLogs.removeIf([&imei](const QVariantMap &l) { return l.value(QZ_SocketKeys::kImei).toString() == imei; });
     storeLogs();
 }
 

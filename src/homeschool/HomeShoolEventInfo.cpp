@@ -1,6 +1,7 @@
 #include "HomeShoolEventInfo.h"
 
 #include "QZ_NewHomeSchoolConfigModel.h"
+#include "QZ_SocketKeys.h"
 
 QVariantMap HomeShoolEventInfo::toDicInfo() const
 {
@@ -8,7 +9,7 @@ QVariantMap HomeShoolEventInfo::toDicInfo() const
             {QStringLiteral("info"), info},
             {QStringLiteral("eventCode"), eventCode},
             {QStringLiteral("eventSubCode"), eventSubCode},
-            {QStringLiteral("content"), content}};
+            {QZ_SocketKeys::kContent, content}};
 }
 
 HomeShoolEventInfo HomeShoolEventInfo::fromDicInfo(const QVariantMap &record)
@@ -18,14 +19,14 @@ HomeShoolEventInfo HomeShoolEventInfo::fromDicInfo(const QVariantMap &record)
     event.info = record.value(QStringLiteral("info")).toMap();
     event.eventCode = record.value(QStringLiteral("eventCode")).toInt();
     event.eventSubCode = record.value(QStringLiteral("eventSubCode")).toInt();
-    event.content = record.value(QStringLiteral("content")).toString();
+    event.content = record.value(QZ_SocketKeys::kContent).toString();
     return event;
 }
 
 HomeShoolEventInfo HomeShoolEventInfo::fromNetData(const QVariantMap &entry)
 {
     HomeShoolEventInfo event;
-    const QVariant content = entry.value(QStringLiteral("content"));
+    const QVariant content = entry.value(QZ_SocketKeys::kContent);
     event.content = content.typeId() == QMetaType::QString ? content.toString() : QString();
     event.time = QZ_NewHomeSchoolConfigModel::safeGetDicStr(entry, QStringLiteral("tldTime"));
     event.eventCode = QZ_NewHomeSchoolConfigModel::safeGetDicStr(entry, QStringLiteral("alertMsgCode")).toInt();

@@ -1,14 +1,15 @@
 #include "PeriodInfo.h"
 
 #include "QZ_NewHomeSchoolConfigModel.h"
+#include "QZ_SocketKeys.h"
 
 QVariantMap PeriodInfo::toDicInfo() const
 {
-    return {{QStringLiteral("wearerId"), wearerId}, {QStringLiteral("imei"), imei},
+    return {{QStringLiteral("wearerId"), wearerId}, {QZ_SocketKeys::kImei, imei},
             {QStringLiteral("name"), name},         {QStringLiteral("type"), type},
             {QStringLiteral("startTime"), startTime}, {QStringLiteral("endTime"), endTime},
             {QStringLiteral("weekType"), weekType}, {QStringLiteral("enabled"), enabled},
-            {QStringLiteral("eachEnabled"), eachEnabled}, {QStringLiteral("id"), timeId}};
+            {QStringLiteral("eachEnabled"), eachEnabled}, {QZ_SocketKeys::kId, timeId}};
 }
 
 void PeriodInfo::fromDicInfo(const QVariantMap &record)

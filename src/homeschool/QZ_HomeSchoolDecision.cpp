@@ -5,6 +5,7 @@
 #include "QZ_HomeSchoolText.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolConfigModel.h"
+#include "QZ_SocketKeys.h"
 
 #include <array>
 
@@ -51,7 +52,7 @@ QZ_HomeSchoolDecision::PositionResult QZ_HomeSchoolDecision::positionStatus(cons
                                                                             const QVariantMap &record)
 {
     const double radius = config.deviation == 0 ? kDefaultRadiusMeters : config.deviation;
-    const QVariantMap loc = record.value(QStringLiteral("loc")).toMap();
+    const QVariantMap loc = record.value(QZ_SocketKeys::kLoc).toMap();
     const QPointF here(loc.value(QStringLiteral("lat")).toDouble(), loc.value(QStringLiteral("lon")).toDouble());
     const auto placePoint = [](const QVariantMap &place) {
         return QPointF(place.value(QStringLiteral("latitude")).toDouble(), place.value(QStringLiteral("longitude")).toDouble());

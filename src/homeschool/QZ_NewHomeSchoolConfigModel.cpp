@@ -2,6 +2,7 @@
 
 #include "QZ_HomeSchoolDates.h"
 #include "QZ_HomeSchoolLog.h"
+#include "QZ_SocketKeys.h"
 
 #include <QDebug>
 #include <QTimeZone>
@@ -9,7 +10,6 @@
 #include <cmath>
 
 namespace {
-const QString kId = QStringLiteral("id");
 const QString kType = QStringLiteral("type");
 const QString kLastUpdate = QStringLiteral("lastUpdateTime");
 
@@ -154,8 +154,8 @@ QVariantMap QZ_NewHomeSchoolConfigModel::modelDataToStoreData() const
     QVariantList events;
     for (const HomeShoolEventInfo &event : eventArray)
         events.append(event.toDicInfo());
-    return {{QStringLiteral("wearID"), wearID},
-            {QStringLiteral("imei"), imei},
+    return {{QZ_SocketKeys::kWearID, wearID},
+            {QZ_SocketKeys::kImei, imei},
             {QStringLiteral("homePostionArray"), homes},
             {QStringLiteral("schoolPostion"), schoolPostion},
             {QStringLiteral("deviation"), deviation},
@@ -169,8 +169,8 @@ QVariantMap QZ_NewHomeSchoolConfigModel::modelDataToStoreData() const
 QZ_NewHomeSchoolConfigModel QZ_NewHomeSchoolConfigModel::storeDataToModelData(const QVariantMap &stored)
 {
     QZ_NewHomeSchoolConfigModel config;
-    config.wearID = stored.value(QStringLiteral("wearID")).toString();
-    config.imei = stored.value(QStringLiteral("imei")).toString();
+    config.wearID = stored.value(QZ_SocketKeys::kWearID).toString();
+    config.imei = stored.value(QZ_SocketKeys::kImei).toString();
     for (const QVariant &home : stored.value(QStringLiteral("homePostionArray")).toList())
         config.homePostionArray.append(home.toMap());
     config.schoolPostion = stored.value(QStringLiteral("schoolPostion")).toMap();
@@ -203,9 +203,9 @@ void QZ_NewHomeSchoolConfigModel::addHomePostion(const QVariantMap &home)
 
 void QZ_NewHomeSchoolConfigModel::updateHomePostion(const QVariantMap &home)
 {
-    const QString id = safeGetDicStr(home, kId);
+    const QString id = safeGetDicStr(home, QZ_SocketKeys::kId);
     for (qsizetype i = 0; i < homePostionArray.size(); ++i) {
-        if (safeGetDicStr(homePostionArray.at(i), kId) == id) {
+        if (safeGetDicStr(homePostionArray.at(i), QZ_SocketKeys::kId) == id) {
             homePostionArray.removeAt(i);
             homePostionArray.prepend(home);
             return;
@@ -215,12 +215,12 @@ void QZ_NewHomeSchoolConfigModel::updateHomePostion(const QVariantMap &home)
 
 void QZ_NewHomeSchoolConfigModel::delPostionByID(const QString &id)
 {
-    if (safeGetDicStr(schoolPostion, kId) == id) {
+    if (safeGetDicStr(schoolPostion, QZ_SocketKeys::kId) == id) {
         schoolPostion.clear();
         return;
     }
     for (qsizetype i = 0; i < homePostionArray.size(); ++i) {
-        if (safeGetDicStr(homePostionArray.at(i), kId) == id) {
+        if (safeGetDicStr(homePostionArray.at(i), QZ_SocketKeys::kId) == id) {
             homePostionArray.removeAt(i);
             return;
         }

@@ -15,6 +15,7 @@
 #include "QZ_ReplyRouter.h"
 #include "QZ_SessionNotices.h"
 #include "QZ_SharedInstance.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SocketWatchDo.h"
@@ -27,12 +28,9 @@ using ManagerInstance = QZ_SharedInstance<QZ_NewHomeSchoolManager>;
 using Model = QZ_NewHomeSchoolConfigModel;
 using AnsweredRequest = QZ_HomeSchoolAnswer::Request;
 
-const QString kStatus = QStringLiteral("status");
 const QString kData = QStringLiteral("data");
 const QString kOrder = QStringLiteral("order");
-const QString kManagerId = QStringLiteral("id");
 const QString kWearerId = QStringLiteral("wearerId");
-const QString kManagerImei = QStringLiteral("imei");
 const QString kManagerType = QStringLiteral("type");
 
 QString text(const QVariantMap &record, const QString &key)
@@ -65,7 +63,7 @@ QList<QVariantMap> deletable(const QList<QVariantMap> &records)
 {
     QList<QVariantMap> kept;
     for (const QVariantMap &record : records)
-        if (!text(record, kWearerId).isEmpty() && !text(record, kManagerImei).isEmpty() && !text(record, kManagerId).isEmpty())
+        if (!text(record, kWearerId).isEmpty() && !text(record, QZ_SocketKeys::kImei).isEmpty() && !text(record, QZ_SocketKeys::kId).isEmpty())
             kept.append(record);
     return kept;
 }
@@ -290,7 +288,7 @@ void QZ_NewHomeSchoolManager::queryUsrConfig(const QString &wearerId, const QStr
     resetHomeSchoolManagerStatus();
     QVariantMap request;
     if (!wearerId.isEmpty() && !imei.isEmpty())
-        request = {{kWearerId, wearerId}, {kManagerImei, imei}};
+        request = {{kWearerId, wearerId}, {QZ_SocketKeys::kImei, imei}};
     QZ_SocketLocMark::queryLacationData(request);
 }
 
@@ -302,7 +300,7 @@ void QZ_NewHomeSchoolManager::addLocation(const QVariantMap &place, const QStrin
     QVariantMap record = place;
     record.insert(kOrder, nextOrder());
     record.insert(kWearerId, wearId);
-    record.insert(kManagerImei, imei);
+    record.insert(QZ_SocketKeys::kImei, imei);
     record.insert(kManagerType, homeOrSchool);
     record.insert(QStringLiteral("coordinateType"), 4);
     mWillHandlePostion.append(record);
@@ -317,7 +315,7 @@ void QZ_NewHomeSchoolManager::updateLocation(const QVariantMap &place, const QSt
     QVariantMap record = place;
     record.insert(kOrder, nextOrder());
     record.insert(kWearerId, wearId);
-    record.insert(kManagerImei, imei);
+    record.insert(QZ_SocketKeys::kImei, imei);
     record.insert(kManagerType, homeOrSchool);
     record.insert(QStringLiteral("coordinateType"), 4);
     mWillHandlePostion.append(record);
@@ -328,7 +326,7 @@ void QZ_NewHomeSchoolManager::delLocationWithWearID(const QString &wearId, const
 {
     if (wearId.isEmpty() || imei.isEmpty() || sid.isEmpty())
         return;
-    const QVariantMap record{{kWearerId, wearId}, {kManagerImei, imei}, {kManagerId, sid}};
+    const QVariantMap record{{kWearerId, wearId}, {QZ_SocketKeys::kImei, imei}, {QZ_SocketKeys::kId, sid}};
     mWillHandlePostion.append(record);
     QZ_SocketLocMark::delLocationInfo({record});
 }
@@ -348,7 +346,7 @@ void QZ_NewHomeSchoolManager::savePeriodToServer(const HomeShoolTimeInfo &period
     QList<QVariantMap> creates;
     QList<QVariantMap> updates;
     for (QVariantMap record : periodRecords(periods)) {
-        if (!text(record, kManagerId).isEmpty()) {
+        if (!text(record, QZ_SocketKeys::kId).isEmpty()) {
             updates.append(record);
         } else {
             record.insert(kOrder, nextOrder());
@@ -394,7 +392,7 @@ void QZ_NewHomeSchoolManager::delTimePeriodWithWearID(const QString &wearId, con
 {
     if (wearId.isEmpty() || imei.isEmpty() || sid.isEmpty())
         return;
-    const QVariantMap record{{kWearerId, wearId}, {kManagerImei, imei}, {kManagerId, sid}};
+    const QVariantMap record{{kWearerId, wearId}, {QZ_SocketKeys::kImei, imei}, {QZ_SocketKeys::kId, sid}};
     mWillHandleTime.append(record);
     QZ_SocketLocMark::delLocationTimes({record});
 }
@@ -435,7 +433,7 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     followAccount();
     const QString cmd = reply.cmd();
     const QVariantMap para = reply.para();
-    const QString status = para.value(kStatus).toString();
+    const QString status = para.value(QZ_SocketKeys::kStatus).toString();
     const bool success = reply.succeeded();
     const QVariant data = para.value(kData);
     const auto unreadable = [&cmd](const char *handler) {
@@ -529,7 +527,7 @@ void QZ_NewHomeSchoolManager::synchroConfigInfo(const QVariant &data)
             continue;
         const QVariantMap first = (infos.isEmpty() ? times : infos).first().toMap();
         const QString wearerId = text(first, kWearerId);
-        const QString imei = text(first, kManagerImei);
+        const QString imei = text(first, QZ_SocketKeys::kImei);
         if (wearerId.isEmpty() || imei.isEmpty())
             continue;
         Model &config = getConfigDicByWearId(wearerId);
@@ -546,17 +544,17 @@ void QZ_NewHomeSchoolManager::placeCreatedOrUpdated(const QVariantList &items, b
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
         const std::optional<QVariantMap> request =
-            takeRequest(mWillHandlePostion, created ? kOrder : kManagerId, text(item, created ? kOrder : kManagerId));
+            takeRequest(mWillHandlePostion, created ? kOrder : QZ_SocketKeys::kId, text(item, created ? kOrder : QZ_SocketKeys::kId));
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
         if (wearerId.isEmpty())
             wearerId = text(*request, kWearerId);
-        const QString id = text(item, kManagerId);
+        const QString id = text(item, QZ_SocketKeys::kId);
         if (wearerId.isEmpty() || id.isEmpty())
             continue;
         QVariantMap record = *request;
-        record.insert(kManagerId, item.value(kManagerId));
+        record.insert(QZ_SocketKeys::kId, item.value(QZ_SocketKeys::kId));
         const QString lastUpdate = text(item, QStringLiteral("lastUpdateTime"));
         if (!lastUpdate.isEmpty())
             record.insert(QStringLiteral("lastUpdateTime"), lastUpdate);
@@ -579,8 +577,8 @@ void QZ_NewHomeSchoolManager::placesDeleted(const QVariantList &items)
     bool removed = false;
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
-        const QString id = text(item, kManagerId);
-        const std::optional<QVariantMap> request = takeRequest(mWillHandlePostion, kManagerId, id);
+        const QString id = text(item, QZ_SocketKeys::kId);
+        const std::optional<QVariantMap> request = takeRequest(mWillHandlePostion, QZ_SocketKeys::kId, id);
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
@@ -602,17 +600,17 @@ void QZ_NewHomeSchoolManager::periodsCreatedOrUpdated(const QVariantList &items,
         if (!created && text(item, QStringLiteral("result")).toInt() < 1)
             continue;
         const std::optional<QVariantMap> request =
-            takeRequest(mWillHandleTime, created ? kOrder : kManagerId, text(item, created ? kOrder : kManagerId));
+            takeRequest(mWillHandleTime, created ? kOrder : QZ_SocketKeys::kId, text(item, created ? kOrder : QZ_SocketKeys::kId));
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
         if (wearerId.isEmpty())
             wearerId = text(*request, kWearerId);
-        const QString id = text(item, kManagerId);
+        const QString id = text(item, QZ_SocketKeys::kId);
         if (wearerId.isEmpty() || id.isEmpty())
             continue;
         QVariantMap record = *request;
-        record.insert(kManagerId, id);
+        record.insert(QZ_SocketKeys::kId, id);
         Model &config = getConfigDicByWearId(wearerId);
         config.homeSchoolTimeInfo.updateFromNetDic(record);
         // Every period carries the same switches; the morning's stand for them all.
@@ -628,8 +626,8 @@ void QZ_NewHomeSchoolManager::periodsDeleted(const QVariantList &items)
 {
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
-        const QString id = text(item, kManagerId);
-        const std::optional<QVariantMap> request = takeRequest(mWillHandleTime, kManagerId, id);
+        const QString id = text(item, QZ_SocketKeys::kId);
+        const std::optional<QVariantMap> request = takeRequest(mWillHandleTime, QZ_SocketKeys::kId, id);
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
@@ -724,9 +722,9 @@ void QZ_NewHomeSchoolManager::trakerLocationUpdate(const QVariantList &records)
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     for (const QVariant &entry : records) {
         const QVariantMap record = entry.toMap();
-        QString imei = text(record, kManagerImei);
+        QString imei = text(record, QZ_SocketKeys::kImei);
         if (imei.isEmpty())
-            imei = text(data->mCurDeviceInfo(), kManagerImei);
+            imei = text(data->mCurDeviceInfo(), QZ_SocketKeys::kImei);
         const QString wearerId = data->imeiToWearID(imei);
         if (wearerId.isEmpty())
             continue;
@@ -736,7 +734,7 @@ void QZ_NewHomeSchoolManager::trakerLocationUpdate(const QVariantList &records)
         if (!found || !found->onOroff || !isInfrequency(*found, now))
             continue;
         Model &config = *found;
-        const QVariant loc = record.value(QStringLiteral("loc"));
+        const QVariant loc = record.value(QZ_SocketKeys::kLoc);
         if (loc.typeId() != QMetaType::QVariantMap)
             continue;
         const QVariantMap position = loc.toMap();
@@ -794,9 +792,9 @@ void QZ_NewHomeSchoolManager::sendEventInfoToServer(const HomeShoolEventInfo &ev
 {
     if (wearerId.isEmpty() || imei.isEmpty())
         return;
-    QZ_SocketLocMark::createPushMessage({{kManagerImei, imei},
+    QZ_SocketLocMark::createPushMessage({{QZ_SocketKeys::kImei, imei},
                                          {kWearerId, wearerId},
-                                         {QStringLiteral("content"), content},
+                                         {QZ_SocketKeys::kContent, content},
                                          {kManagerType, QStringLiteral("1")},
                                          {QStringLiteral("tldTime"), event.time},
                                          {QStringLiteral("pushFrom"), QStringLiteral("iOS")},

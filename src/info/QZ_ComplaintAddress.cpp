@@ -1,4 +1,5 @@
 #include "QZ_ComplaintAddress.h"
+#include "QZ_SocketKeys.h"
 
 #include <QStringList>
 #include <QUrlQuery>
@@ -38,7 +39,7 @@ QUrl QZ_ComplaintAddress::build(const QString &faqHost, const Phone &phone, cons
     query.addQueryItem(QStringLiteral("v"), phone.shortVersion);
     query.addQueryItem(QStringLiteral("tp"), orNull(joined(watches, QStringLiteral("productId"))));
     query.addQueryItem(QStringLiteral("ts"), orNull(joined(watches, QStringLiteral("sVer"))));
-    query.addQueryItem(QStringLiteral("imei"), joined(watches, QStringLiteral("imei")));
+    query.addQueryItem(QStringLiteral("imei"), joined(watches, QZ_SocketKeys::kImei));
     url.setQuery(query);
     return url;
 }

@@ -2,6 +2,7 @@
 
 #include "QZ_EmailAddress.h"
 #include "QZ_Localizable.h"
+#include "QZ_SocketKeys.h"
 
 #include <QRegularExpression>
 
@@ -81,7 +82,7 @@ std::optional<QZ_IssuranceApplication::Failure> QZ_IssuranceApplication::firstFa
 QVariantMap QZ_IssuranceApplication::policyRecord(const Entries &entries, const QString &imei, const QByteArray &signaturePng)
 {
     return {
-        {QStringLiteral("imei"), imei},
+        {QZ_SocketKeys::kImei, imei},
         {QStringLiteral("insuranceCommpany"), QStringLiteral("1")},
         {QStringLiteral("imsi"), QStringLiteral("0")},
         {QStringLiteral("phName"), entries.holderName.trimmed()},
@@ -91,7 +92,7 @@ QVariantMap QZ_IssuranceApplication::policyRecord(const Entries &entries, const 
         {QStringLiteral("phEmail"), entries.email.trimmed()},
         {QStringLiteral("insuredName"), entries.childName.trimmed()},
         {QStringLiteral("insuredIdCardNo"), entries.childIdCard.trimmed()},
-        {QStringLiteral("address"), entries.province.trimmed()},
+        {QZ_SocketKeys::kAddress, entries.province.trimmed()},
         {QStringLiteral("signature"), dataToHexString(signaturePng)},
     };
 }

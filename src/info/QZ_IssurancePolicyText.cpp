@@ -2,6 +2,7 @@
 
 #include "QZ_IssuranceApplication.h"
 #include "QZ_Localizable.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 QString dotted(const QString &date)
@@ -14,7 +15,7 @@ QString dotted(const QString &date)
 
 int QZ_IssurancePolicyText::statusOf(const QVariantMap &policy)
 {
-    return policy.value(QStringLiteral("status")).toInt();
+    return policy.value(QZ_SocketKeys::kStatus).toInt();
 }
 
 QString QZ_IssurancePolicyText::statusText(const QVariantMap &policy)

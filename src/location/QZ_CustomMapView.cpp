@@ -5,6 +5,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleMarkerLayer.h"
 #include "QZ_MapView.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchLocation.h"
 
@@ -22,7 +23,7 @@ QZ_CustomMapView::QZ_CustomMapView(const QRect &frame, QWidget *parent)
     setGeometry(frame);
     mMap->setGeometry(0, 0, frame.width(), frame.height());
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = data->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    const QString imei = data->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
     const QZ_WatchLocation start = QZ_WatchLocation::of(data->getOneDeviceLatestData(imei));
     if (isGoogle()) {
         mMap->setCamera({start.coordinate, kWatchZoom});

@@ -1,6 +1,7 @@
 #include "QZ_HistoryDay.h"
 
 #include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WatchLocation.h"
 
 #include <QDateTime>
@@ -10,7 +11,7 @@ QVariantList QZ_HistoryDay::validPoints(const QVariantList &locs)
 {
     QVariantList valid;
     for (const QVariant &point : locs) {
-        if (QZ_WatchLocation::isValidLocation(point.toMap().value(QStringLiteral("loc"))))
+        if (QZ_WatchLocation::isValidLocation(point.toMap().value(QZ_SocketKeys::kLoc)))
             valid << point;
     }
     return valid;

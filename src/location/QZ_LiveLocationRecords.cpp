@@ -1,13 +1,11 @@
 #include "QZ_LiveLocationRecords.h"
 
 #include "QZ_GlobalData.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WatchLocation.h"
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kLoc = QStringLiteral("loc");
 const QString kTime = QStringLiteral("time");
-const QString kAddress = QStringLiteral("address");
 const QString kLat = QStringLiteral("lat");
 const QString kLon = QStringLiteral("lon");
 
@@ -20,7 +18,7 @@ QVariantMap mergedInto(QVariantMap record, const QVariantMap &over)
 
 QVariantMap withLoc(QVariantMap record, const QVariantMap &loc, const QString &now)
 {
-    record.insert(kLoc, loc);
+    record.insert(QZ_SocketKeys::kLoc, loc);
     record.insert(kTime, now);
     return record;
 }
@@ -28,14 +26,14 @@ QVariantMap withLoc(QVariantMap record, const QVariantMap &loc, const QString &n
 
 bool QZ_LiveLocationRecords::judgeCurLocationIsValid(const QVariantMap &record)
 {
-    return QZ_WatchLocation::isValidLocation(record.value(kLoc));
+    return QZ_WatchLocation::isValidLocation(record.value(QZ_SocketKeys::kLoc));
 }
 
 QZ_CustomAnotation QZ_LiveLocationRecords::pinOf(const QVariantMap &watch, const std::optional<QZ_WatchLocation> &position)
 {
     QZ_CustomAnotation pin;
-    pin.mDeviceID = watch.value(kImei).toString();
-    pin.mMortrait = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(watch.value(QStringLiteral("wearID")));
+    pin.mDeviceID = watch.value(QZ_SocketKeys::kImei).toString();
+    pin.mMortrait = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(watch.value(QZ_SocketKeys::kWearID));
     if (position) {
         pin.coordinate = position->coordinate;
         pin.accuracy = position->radius;
@@ -59,7 +57,7 @@ QZ_LiveLocationRecords::Watch QZ_LiveLocationRecords::located(QVariantMap record
 
 QZ_LiveLocationRecords::Watch QZ_LiveLocationRecords::merged(QVariantMap device)
 {
-    const QVariantMap latest = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(device.value(kImei).toString());
+    const QVariantMap latest = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(device.value(QZ_SocketKeys::kImei).toString());
     return located(judgeCurLocationIsValid(latest) ? mergedInto(device, latest) : device);
 }
 
@@ -76,7 +74,7 @@ void QZ_LiveLocationRecords::initAllDeviceInfo()
     const QString current = curImei();
     for (const QVariant &item : QZ_GlobalData::shareQZData()->getTotalDeviceArray()) {
         const QVariantMap device = item.toMap();
-        if (mCurSlot < 0 && !current.isEmpty() && device.value(kImei).toString() == current) {
+        if (mCurSlot < 0 && !current.isEmpty() && device.value(QZ_SocketKeys::kImei).toString() == current) {
             mCurSlot = int(mAll.size());
             mAll.append(mCur);
             continue;
@@ -87,7 +85,7 @@ void QZ_LiveLocationRecords::initAllDeviceInfo()
 
 QString QZ_LiveLocationRecords::curImei() const
 {
-    return mCur.record.value(kImei).toString();
+    return mCur.record.value(QZ_SocketKeys::kImei).toString();
 }
 
 QVariantList QZ_LiveLocationRecords::mAllWatchInfoArr() const
@@ -101,7 +99,7 @@ QVariantList QZ_LiveLocationRecords::mAllWatchInfoArr() const
 int QZ_LiveLocationRecords::indexOf(const QString &imei) const
 {
     for (int i = 0; i < mAll.size(); ++i)
-        if (mAll.at(i).record.value(kImei).toString() == imei)
+        if (mAll.at(i).record.value(QZ_SocketKeys::kImei).toString() == imei)
             return i;
     return -1;
 }
@@ -151,16 +149,16 @@ void QZ_LiveLocationRecords::applyAllLocations(const QVariantList &locs)
 {
     for (const QVariant &item : locs) {
         const QVariantMap element = item.toMap();
-        const QString imei = element.value(kImei).toString();
+        const QString imei = element.value(QZ_SocketKeys::kImei).toString();
         if (imei.isEmpty() || !judgeCurLocationIsValid(element) || imei == curImei())
             continue;
         for (int i = 0; i < mAll.size(); ++i) {
             QVariantMap watch = mAll.at(i).record;
-            if (i == mCurSlot || watch.value(kImei).toString() != imei)
+            if (i == mCurSlot || watch.value(QZ_SocketKeys::kImei).toString() != imei)
                 continue;
-            if (watch.contains(kLoc)) {
+            if (watch.contains(QZ_SocketKeys::kLoc)) {
                 // The entry keeps its radius and address; the element brings its position and type.
-                watch.insert(kLoc, mergedInto(watch.value(kLoc).toMap(), element.value(kLoc).toMap()));
+                watch.insert(QZ_SocketKeys::kLoc, mergedInto(watch.value(QZ_SocketKeys::kLoc).toMap(), element.value(QZ_SocketKeys::kLoc).toMap()));
                 if (element.contains(kTime))
                     watch.insert(kTime, element.value(kTime));
             } else {
@@ -177,10 +175,10 @@ void QZ_LiveLocationRecords::applyAddress(const QString &imei, const QGeoCoordin
         return;
     // An address labels a fix: the pins stay where they are.
     if (imei == curImei()) {
-        QVariantMap loc = mCur.record.value(kLoc).toMap();
+        QVariantMap loc = mCur.record.value(QZ_SocketKeys::kLoc).toMap();
         if (QZ_WatchLocation::coordinateOfLoc(loc) == asked) {
-            loc.insert(kAddress, address);
-            mCur.record.insert(kLoc, loc);
+            loc.insert(QZ_SocketKeys::kAddress, address);
+            mCur.record.insert(QZ_SocketKeys::kLoc, loc);
             mirrorCurrent();
         }
     }
@@ -188,11 +186,11 @@ void QZ_LiveLocationRecords::applyAddress(const QString &imei, const QGeoCoordin
     if (index < 0 || index == mCurSlot)
         return;
     QVariantMap &watch = mAll[index].record;
-    QVariantMap loc = watch.value(kLoc).toMap();
+    QVariantMap loc = watch.value(QZ_SocketKeys::kLoc).toMap();
     if (QZ_WatchLocation::coordinateOfLoc(loc) != asked)
         return;
-    loc.insert(kAddress, address);
-    watch.insert(kLoc, loc);
+    loc.insert(QZ_SocketKeys::kAddress, address);
+    watch.insert(QZ_SocketKeys::kLoc, loc);
 }
 
 void QZ_LiveLocationRecords::moveWatch(const QString &imei, const std::function<QVariantMap(const QVariantMap &)> &movedLoc,
@@ -204,7 +202,7 @@ void QZ_LiveLocationRecords::moveWatch(const QString &imei, const std::function<
     }
     for (int i = 0; i < mAll.size(); ++i) {
         const QVariantMap watch = mAll.at(i).record;
-        if (i != mCurSlot && watch.value(kImei).toString() == imei)
+        if (i != mCurSlot && watch.value(QZ_SocketKeys::kImei).toString() == imei)
             mAll[i] = located(withLoc(watch, movedLoc(watch), now));
     }
 }
@@ -214,10 +212,10 @@ bool QZ_LiveLocationRecords::relayCoordinate(const QString &imei, const QGeoCoor
     if (!QZ_WatchLocation::isValidLocation(QVariantMap{{kLat, coordinate.latitude()}, {kLon, coordinate.longitude()}}))
         return false;
     moveWatch(imei, [&](const QVariantMap &watch) {
-        QVariantMap loc = watch.value(kLoc).toMap();
+        QVariantMap loc = watch.value(QZ_SocketKeys::kLoc).toMap();
         loc.insert(kLat, coordinate.latitude());
         loc.insert(kLon, coordinate.longitude());
-        loc.insert(kAddress, QString());
+        loc.insert(QZ_SocketKeys::kAddress, QString());
         return loc;
     }, now);
     return true;
@@ -226,8 +224,8 @@ bool QZ_LiveLocationRecords::relayCoordinate(const QString &imei, const QGeoCoor
 void QZ_LiveLocationRecords::relayPhoneLocation(const QString &imei, const QVariantMap &phoneLoc, const QString &now)
 {
     moveWatch(imei, [&](const QVariantMap &watch) {
-        QVariantMap loc = watch.value(kLoc).toMap();
-        for (const QString &key : {kLat, kLon, kAddress})
+        QVariantMap loc = watch.value(QZ_SocketKeys::kLoc).toMap();
+        for (const QString &key : {kLat, kLon, QZ_SocketKeys::kAddress})
             loc.insert(key, phoneLoc.value(key));
         return loc;
     }, now);

@@ -3,6 +3,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
 
@@ -10,7 +11,7 @@
 
 QVariantMap QZ_WorkModeRecord::weeklyCopy(QVariantMap record)
 {
-    record.remove(QStringLiteral("id"));
+    record.remove(QZ_SocketKeys::kId);
     record.remove(QStringLiteral("lastUpdatedBy"));
     record.remove(QStringLiteral("lut"));
     return record;
@@ -20,7 +21,7 @@ QVariantMap QZ_WorkModeRecord::setFor(const QVariantMap &para, const QString &im
 {
     for (const QVariant &entry : para.value(QStringLiteral("sets")).toList()) {
         const QVariantMap record = entry.toMap();
-        const QString named = QZ_WearerKey::keyOf(record.value(QStringLiteral("imei")));
+        const QString named = QZ_WearerKey::keyOf(record.value(QZ_SocketKeys::kImei));
         if (!record.isEmpty() && (named.isEmpty() || named == imei))
             return record;
     }

@@ -1,5 +1,6 @@
 #include "QZ_RX27GlobalData.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
@@ -14,7 +15,6 @@
 #include <memory>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
 
 QZ_RX27GlobalData::Views &views()
 {
@@ -287,7 +287,7 @@ void QZ_RX27GlobalData::getBindsRequestFinished(const QZ_RX27Call<QZ_RX27ListBin
     if (mRX27Array_.isEmpty())
         return;
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString current = data->mCurDeviceInfo().value(kImei).toString();
+    const QString current = data->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
     const int fresh = current.isEmpty() ? -1 : indexOfImei(current);
     if (fresh >= 0)
         data->setMCurDeviceInfo(mRX27Array_.at(fresh).toMap());

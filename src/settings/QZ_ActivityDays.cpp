@@ -1,9 +1,9 @@
 #include "QZ_ActivityDays.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 namespace {
-const QString kDaysActiveDate = QStringLiteral("activeDate");
 const QString kSteps = QStringLiteral("steps");
 const QString kTargetSteps = QStringLiteral("targetSteps");
 constexpr qint64 kDefaultTarget = 1000;
@@ -42,14 +42,14 @@ QVariantList QZ_ActivityDays::records() const
 
 QVariantMap QZ_ActivityDays::recordOfDay(const QString &dayText) const
 {
-    return mDays.value(dayText, QVariantMap{{kDaysActiveDate, dayText}});
+    return mDays.value(dayText, QVariantMap{{QZ_SocketKeys::kActiveDate, dayText}});
 }
 
 void QZ_ActivityDays::mergeSpan(const QVariantList &records)
 {
     for (const QVariant &element : records) {
         const QVariantMap record = element.toMap();
-        const QString day = record.value(kDaysActiveDate).toString();
+        const QString day = record.value(QZ_SocketKeys::kActiveDate).toString();
         if (!day.isEmpty())
             mDays.insert(day, record);
     }
@@ -57,7 +57,7 @@ void QZ_ActivityDays::mergeSpan(const QVariantList &records)
 
 bool QZ_ActivityDays::replaceDay(const QVariantMap &record)
 {
-    const QString day = record.value(kDaysActiveDate).toString();
+    const QString day = record.value(QZ_SocketKeys::kActiveDate).toString();
     if (!mDays.contains(day))
         return false;
     mDays.insert(day, record);
@@ -77,6 +77,6 @@ void QZ_ActivityDays::setTarget(const QString &dayText, qint64 target)
 {
     auto found = mDays.find(dayText);
     if (found == mDays.end())
-        found = mDays.insert(dayText, {{kDaysActiveDate, dayText}, {kSteps, 0}});
+        found = mDays.insert(dayText, {{QZ_SocketKeys::kActiveDate, dayText}, {kSteps, 0}});
     found->insert(kTargetSteps, target);
 }

@@ -1,12 +1,12 @@
 #include "QZ_ActivityWeek.h"
 
 #include "QZ_ActivityDays.h"
+#include "QZ_SocketKeys.h"
 
 #include <QDate>
 #include <QHash>
 
 namespace {
-const QString kWeekActiveDate = QStringLiteral("activeDate");
 }
 
 bool QZ_ActivityWeek::startsOnMonday(const QString &preferredLanguage)
@@ -34,9 +34,9 @@ QList<bool> QZ_ActivityWeek::calculateOneWeekStar(const QStringList &weekDays, c
     QHash<QString, QVariantMap> byDay;
     for (const QVariant &element : days) {
         const QVariantMap record = element.toMap();
-        byDay.insert(record.value(kWeekActiveDate).toString(), record);
+        byDay.insert(record.value(QZ_SocketKeys::kActiveDate).toString(), record);
     }
-    const QString shownDay = shownRecord.value(kWeekActiveDate).toString();
+    const QString shownDay = shownRecord.value(QZ_SocketKeys::kActiveDate).toString();
     QList<bool> lit;
     for (const QString &day : weekDays) {
         if (day > today) {
@@ -58,7 +58,7 @@ QList<bool> QZ_ActivityWeek::calculateOneWeekStar(const QStringList &weekDays, c
 QZ_ActivityWeek::Stars QZ_ActivityWeek::evaluate(const Snapshot &snapshot)
 {
     Stars stars;
-    stars.shownDay = snapshot.shownRecord.value(kWeekActiveDate).toString();
+    stars.shownDay = snapshot.shownRecord.value(QZ_SocketKeys::kActiveDate).toString();
     stars.weekDays = getOneWeekDateStr(stars.shownDay, snapshot.mondayFirst);
     stars.lit = calculateOneWeekStar(stars.weekDays, snapshot.shownRecord, snapshot.days, snapshot.today);
     return stars;

@@ -1,4 +1,5 @@
 #include "QZ_AlarmList.h"
+#include "QZ_SocketKeys.h"
 
 #include <algorithm>
 
@@ -13,7 +14,7 @@ QVariantMap QZ_AlarmList::defaultAlarm()
 namespace {
 bool isRecordOf(const QVariantMap &record, const QString &imei)
 {
-    const QVariant owner = record.value(QStringLiteral("imei"));
+    const QVariant owner = record.value(QZ_SocketKeys::kImei);
     return !imei.isEmpty() && owner.typeId() == QMetaType::QString && owner.toString() == imei;
 }
 } // namespace

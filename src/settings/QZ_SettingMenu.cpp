@@ -3,6 +3,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingRoutes.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchCapabilities.h"
 
@@ -43,7 +44,7 @@ QZ_SettingMenu::Sections hostSections(const QString &imei)
 QZ_SettingMenu::Sections QZ_SettingMenu::build(const QVariantMap &device)
 {
     const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    const QString imei = device.value(QStringLiteral("imei")).toString();
+    const QString imei = device.value(QZ_SocketKeys::kImei).toString();
 
     QList<int> numbers;
     addWhen(numbers, config->watchHasFnsSwitchFunction(device), kSettingAllowAllCalls);

@@ -3,6 +3,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingId.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchCapabilities.h"
 #include "QZ_WatchUpgradeManager.h"
@@ -24,7 +25,7 @@ QVariantMap withWorkMode(const QVariantMap &workMode)
 
 QVariantMap goHomeArgs(const QVariantMap &device)
 {
-    const QVariantMap latest = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device.value(QStringLiteral("imei")).toString());
+    const QVariantMap latest = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device.value(QZ_SocketKeys::kImei).toString());
     return {{QStringLiteral("state"), 1003},
             {QStringLiteral("locationCoordinate"),
              QVariantMap{{QStringLiteral("lat"), latest.value(QStringLiteral("lat"))},

@@ -4,6 +4,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_SettingId.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchCapabilities.h"
 
@@ -11,7 +12,6 @@
 #include <algorithm>
 
 namespace {
-const QString kRowImei = QStringLiteral("imei");
 const QString kValue = QStringLiteral("value");
 const QString kDetail = QStringLiteral("detail");
 const QString kDetailColor = QStringLiteral("detailColor");
@@ -69,7 +69,7 @@ QString text(const char *key)
 
 QVariantMap setting(const QVariantMap &device, const char *key)
 {
-    return QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(device.value(kRowImei).toString(), QLatin1String(key));
+    return QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(device.value(QZ_SocketKeys::kImei).toString(), QLatin1String(key));
 }
 
 // A missing record or value reads as 0, false or empty.
@@ -115,7 +115,7 @@ QString sleepPeriodText(const QVariantMap &device)
 
 QString connectModeText(const QVariantMap &device)
 {
-    if (device.value(kRowImei).toString().isEmpty())
+    if (device.value(QZ_SocketKeys::kImei).toString().isEmpty())
         return text("长连接方式");
     switch (settingValue(device, "connect_mode").toInt()) {
     case 0: return text("长连接方式");
@@ -128,7 +128,7 @@ QString connectModeText(const QVariantMap &device)
 QString ringModeText(const QVariantMap &device)
 {
     const QVariant value = settingValue(device, "ring_mode");
-    if (device.value(kRowImei).toString().isEmpty() || !value.isValid() || value.isNull())
+    if (device.value(QZ_SocketKeys::kImei).toString().isEmpty() || !value.isValid() || value.isNull())
         return text("响铃和振动");
     switch (value.toInt()) {
     case 0: return text("振动");
@@ -152,7 +152,7 @@ QString collisionLevelText(int level)
 
 QString silentRangesText(const QVariantMap &device)
 {
-    const QVariant ranges = QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(device.value(kRowImei).toString());
+    const QVariant ranges = QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(device.value(QZ_SocketKeys::kImei).toString());
     for (const QVariant &entry : ranges.toList()) {
         const QVariantMap range = entry.toMap();
         const QString value = range.value(QStringLiteral("range")).toString();
@@ -203,7 +203,7 @@ QVariantMap QZ_SettingRowRecords::fullRecord(int id, const QVariantMap &device)
         title = text("联系人");
     if (id == kSettingSilentRanges && config->watchShowForbideRangeContent(device))
         title = text("静默时段");
-    QVariantMap record{{QStringLiteral("id"), id},
+    QVariantMap record{{QZ_SocketKeys::kId, id},
                        {QStringLiteral("image"), QLatin1String(found->image)},
                        {QStringLiteral("title"), title},
                        {kDetail, QString()},

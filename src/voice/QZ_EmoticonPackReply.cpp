@@ -1,5 +1,6 @@
 #include "QZ_EmoticonPackReply.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketReply.h"
 #include "QZ_VoiceFrameHandler.h"
@@ -10,12 +11,12 @@ QZ_SocketDecoded QZ_EmoticonPackReply::decode(const QByteArray &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString status = QString::fromUtf8(fields.at(1));
-    QVariantMap para{{QStringLiteral("status"), status}};
+    QVariantMap para{{QZ_SocketKeys::kStatus, status}};
     const bool whole = fields.size() == 5;
     const QString third = whole ? QString::fromUtf8(fields.at(3)) : QString();
     if (!whole)
         return QZ_SocketDecoded::of(QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), QZ_VoiceFrameHandler::kEmoticonPackId, para));
-    if (status != QLatin1String("0")) {
+    if (status != QZ_SocketKeys::kStatusOk) {
         return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(
             QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), QZ_VoiceFrameHandler::kEmoticonPackId, para), third));
     }

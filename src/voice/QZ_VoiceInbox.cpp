@@ -7,6 +7,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_Timer.h"
 #include "QZ_AmrFormat.h"
@@ -118,7 +119,7 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
         voice.mSource = QString(announced->source);
         voice.mImei = imei;
         voice.mUserId = data->mLoginUidStr;
-        voice.mWearId = device.value(QStringLiteral("wearID")).toString();
+        voice.mWearId = device.value(QZ_SocketKeys::kWearID).toString();
         voice.mVoiceId = announced->voiceId;
         voice.dataSize = announced->size;
         voice.voiceSegment = announced->segments;

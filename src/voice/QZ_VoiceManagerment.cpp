@@ -9,6 +9,7 @@
 #include "QZ_SessionNotices.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SharedInstance.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_VoiceConverter.h"
@@ -94,7 +95,7 @@ bool QZ_VoiceManagerment::prepare(QZ_LuvetraVoiceMode &voice, const QString &ime
     }
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     voice.mImei = imei;
-    voice.mWearId = data->getOneDeviceInfoByImei(imei).value(QStringLiteral("wearID")).toString();
+    voice.mWearId = data->getOneDeviceInfoByImei(imei).value(QZ_SocketKeys::kWearID).toString();
     voice.mUserId = data->mLoginUidStr;
     voice.mVoiceId = voiceId;
     voice.mSourceType = type;
@@ -150,7 +151,7 @@ void QZ_VoiceManagerment::sendText(const QString &imei, const QString &content, 
 {
     if (content.isEmpty())
         return;
-    sendRecord(imei, {{QStringLiteral("txtType"), 1}, {QStringLiteral("content"), content}}, voiceId, QStringLiteral("TX"));
+    sendRecord(imei, {{QStringLiteral("txtType"), 1}, {QZ_SocketKeys::kContent, content}}, voiceId, QStringLiteral("TX"));
 }
 
 void QZ_VoiceManagerment::sendRecord(const QString &imei, const QJsonObject &record, const QString &voiceId,
@@ -195,8 +196,8 @@ void QZ_VoiceManagerment::initDeviceImeiWithWearId(const QString &imei, const QS
 void QZ_VoiceManagerment::updateVoiceInfo()
 {
     const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
-    mCurrentImei = device.value(QStringLiteral("imei")).toString();
-    mCurrentWearId = device.value(QStringLiteral("wearID")).toString();
+    mCurrentImei = device.value(QZ_SocketKeys::kImei).toString();
+    mCurrentWearId = device.value(QZ_SocketKeys::kWearID).toString();
 }
 
 QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::getVoiceInfoArray() const

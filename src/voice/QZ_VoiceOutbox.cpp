@@ -7,6 +7,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_VoiceAnnouncement.h"
 #include "QZ_VoiceInFlight.h"
 #include "QZ_VoiceLink.h"
@@ -120,7 +121,7 @@ void QZ_VoiceOutbox::parseARA(const QString &payload)
         fail(true);
         return;
     }
-    if (status != QLatin1String("0")) {
+    if (status != QZ_SocketKeys::kStatusOk) {
         fail(false);
         return;
     }
@@ -142,7 +143,7 @@ void QZ_VoiceOutbox::parseASA(const QString &payload)
     if (fields.at(2) != sending->mVoiceId)
         return;
     const QString status = fields.at(1);
-    if (status == QLatin1String("0")) {
+    if (status == QZ_SocketKeys::kStatusOk) {
         finish();
         return;
     }

@@ -1,5 +1,6 @@
 #include "QZ_VoiceScreens.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_MonitorViewController.h"
 #include "QZ_PushMsgViewController.h"
@@ -11,7 +12,7 @@ namespace {
 QZ_BaseViewController *chatFor(const QVariantMap &device)
 {
     // Only a watch that chats: its record must be known before the screen loads.
-    if (!QZ_SystemConfig::shareSystemConfig()->watchHasVoiceChatFunction(device.value(QStringLiteral("imei")).toString()))
+    if (!QZ_SystemConfig::shareSystemConfig()->watchHasVoiceChatFunction(device.value(QZ_SocketKeys::kImei).toString()))
         return nullptr;
     auto *chat = new QZ_VoiceViewController;
     chat->setMDeviceDic(device);

@@ -85,10 +85,10 @@ QString withoutComments(const QString &text)
     return code;
 }
 
-QList<SourceFile> sources()
+QList<SourceFile> sources(const QString &root = QStringLiteral(QZ_SOURCE_DIR "/src"))
 {
     QList<SourceFile> files;
-    QDirIterator it(QStringLiteral(QZ_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(root, {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly))
@@ -100,6 +100,54 @@ QList<SourceFile> sources()
 QString where(const SourceFile &file, qsizetype line)
 {
     return file.path.mid(qsizetype(sizeof(QZ_SOURCE_DIR))) + QLatin1Char(':') + QString::number(line + 1);
+}
+
+const QString kSocketKeysHeader = QStringLiteral(QZ_SOURCE_DIR "/src/QZLib/core/cache/QZ_SocketKeys.h");
+
+// The shared record keys and the status word: name to text, as their header declares them.
+QHash<QString, QString> socketKeys()
+{
+    static const QRegularExpression declared(QStringLiteral("inline const QString (k\\w+) = QStringLiteral\\(\"([^\"]*)\"\\);"));
+    QFile header(kSocketKeysHeader);
+    if (!header.open(QIODevice::ReadOnly))
+        return {};
+    QHash<QString, QString> keys;
+    for (const auto &match : declared.globalMatch(QString::fromUtf8(header.readAll())))
+        keys.insert(match.captured(1), match.captured(2));
+    return keys;
+}
+
+// The places below root that define a constant of their own for a shared key's text (as a string
+// constant or a char array), or name a shared key again under another name, instead of using
+// the shared constant: each is a second home the next rename would miss.
+QStringList secondKeyDefinitions(const QString &root)
+{
+    // A constant whose whole initializer is one text literal, in any of the forms the sources use.
+    static const QRegularExpression literal(QStringLiteral(
+        "\\b(?:const|constexpr)\\b[^=;(){}]*?\\b\\w+\\s*(?:\\[\\s*\\])?\\s*[={]\\s*"
+        "(?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QString::fromLatin1|QString::fromUtf8|QString|QByteArray)\\s*[({]\\s*)?"
+        "\"([^\"\\\\]*)\"\\s*[)}]?\\s*[;}]"));
+    // A constant that is a shared key under another name.
+    static const QRegularExpression alias(QStringLiteral(
+        "\\b(?:const|constexpr)\\b[^=;(){}]*?\\b\\w+\\s*[={]\\s*(?:QString::fromLatin1\\s*\\(\\s*)?"
+        "(?:\\w+::)?(k\\w+)\\s*\\)?\\s*[;}]"));
+    const QHash<QString, QString> keys = socketKeys();
+    QSet<QString> texts;
+    for (const QString &text : keys)
+        texts.insert(text);
+    QStringList faults;
+    for (const SourceFile &file : sources(root)) {
+        if (file.path == kSocketKeysHeader)
+            continue;
+        for (qsizetype n = 0; n < file.lines.size(); ++n) {
+            const QString &line = file.lines.at(n);
+            const auto text = literal.match(line);
+            const auto named = alias.match(line);
+            if ((text.hasMatch() && texts.contains(text.captured(1))) || (named.hasMatch() && keys.contains(named.captured(1))))
+                faults << where(file, n);
+        }
+    }
+    return faults;
 }
 } // namespace
 
@@ -397,6 +445,34 @@ private slots:
         QCOMPARE(literalsOutsideHome({fixture}, word, home), QStringList{where(fixture, 1)});
         const QStringList faults = literalsOutsideHome(sources(), word, home);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // A record key of the device server and the status word of its replies have one home, the
+    // shared keys; a file of its own defining one again is refused. Fixture trees show what is
+    // found (the forms used before) and what is not (uses of the shared constant, other texts).
+    void socketKeysAreDefinedOnlyInTheirHeader_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QStringList>("faults");
+        const QString fixtures = QStringLiteral(QZ_TEST_FIXTURES "/socketkeys/");
+        QTest::newRow("second definitions") << fixtures + QStringLiteral("second")
+                                            << QStringList{QStringLiteral("tests/fixtures/socketkeys/second/PlantedPicker.cpp:6"),
+                                                           QStringLiteral("tests/fixtures/socketkeys/second/PlantedPicker.cpp:7"),
+                                                           QStringLiteral("tests/fixtures/socketkeys/second/PlantedPicker.cpp:8"),
+                                                           QStringLiteral("tests/fixtures/socketkeys/second/PlantedPicker.cpp:9"),
+                                                           QStringLiteral("tests/fixtures/socketkeys/second/PlantedReply.h:8"),
+                                                           QStringLiteral("tests/fixtures/socketkeys/second/PlantedReply.h:9")};
+        QTest::newRow("shared constants used") << fixtures + QStringLiteral("shared") << QStringList{};
+        QTest::newRow("the application") << QStringLiteral(QZ_SOURCE_DIR "/src") << QStringList{};
+    }
+    void socketKeysAreDefinedOnlyInTheirHeader()
+    {
+        QFETCH(QString, root);
+        QFETCH(QStringList, faults);
+        QVERIFY(socketKeys().contains(QStringLiteral("kImei")));
+        QStringList found = secondKeyDefinitions(root);
+        found.sort();
+        QCOMPARE(found, faults);
     }
 
 private:

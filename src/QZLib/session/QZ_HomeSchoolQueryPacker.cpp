@@ -1,5 +1,6 @@
 #include "QZ_HomeSchoolQueryPacker.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 
 void QZ_HomeSchoolQueryPacker::queryUsrConfig(const QString &wearerId, const QString &imei)
@@ -7,6 +8,6 @@ void QZ_HomeSchoolQueryPacker::queryUsrConfig(const QString &wearerId, const QSt
     // One wearer only when both are named; otherwise every wearer.
     QVariantMap request;
     if (!wearerId.isEmpty() && !imei.isEmpty())
-        request = {{QStringLiteral("wearerId"), wearerId}, {QStringLiteral("imei"), imei}};
+        request = {{QStringLiteral("wearerId"), wearerId}, {QZ_SocketKeys::kImei, imei}};
     QZ_SocketLocMark::queryLacationData(request);
 }

@@ -3,19 +3,19 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchCapabilities.h"
 
 namespace {
-const QString kImei = QStringLiteral("imei");
 constexpr int kConfirmIndex = 1;
 } // namespace
 
 bool QZ_ContinuousLocationGate::hasContinuousLocation(const QVariantMap &watch)
 {
-    const QString imei = watch.value(kImei).toString();
+    const QString imei = watch.value(QZ_SocketKeys::kImei).toString();
     // The setting's "value" comes as "1" / "0" or as a number; QVariant reads both as a switch.
     const bool on = QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, QStringLiteral("locSwh")).value(QStringLiteral("value")).toBool();
     return on || QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, watch);
@@ -24,7 +24,7 @@ bool QZ_ContinuousLocationGate::hasContinuousLocation(const QVariantMap &watch)
 void QZ_ContinuousLocationGate::askToSwitchOn(const QVariantMap &watch, const QString &question,
                                               std::function<void()> granted, std::function<void()> refused)
 {
-    const QString imei = watch.value(kImei).toString();
+    const QString imei = watch.value(QZ_SocketKeys::kImei).toString();
     if (imei.isEmpty())
         return;
     if (hasContinuousLocation(watch)) {

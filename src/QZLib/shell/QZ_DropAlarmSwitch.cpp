@@ -6,6 +6,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 
@@ -16,7 +17,7 @@ QZ_DropAlarmSwitch::QZ_DropAlarmSwitch()
         if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
             return;
         hideNetHud();
-        const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
+        const QString imei = mNewSetDic_.value(QZ_SocketKeys::kImei).toString();
         if (reply.succeeded() && reply.id().toInt() == QZ_SocketWatchDo::kBeltId && !imei.isEmpty()) {
             QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
@@ -34,13 +35,13 @@ QZ_DropAlarmSwitch::~QZ_DropAlarmSwitch()
 int QZ_DropAlarmSwitch::modifyDropAlertSwitch()
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = data->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    const QString imei = data->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
     if (imei.isEmpty())
         return 2;
     const bool on = !data->getOneDeviceSetWithKey(imei, QStringLiteral("beltSwh")).value(QStringLiteral("value")).toBool();
     mNewSetDic_ = {{QStringLiteral("key"), QStringLiteral("beltSwh")},
                    {QStringLiteral("value"), QString::number(on ? 1 : 0)},
-                   {QStringLiteral("imei"), imei}};
+                   {QZ_SocketKeys::kImei, imei}};
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false)
         || !QZ_SocketWatchDo::packageWatchDo_SetBeltSwithWithImei(on, imei))
         return 2;

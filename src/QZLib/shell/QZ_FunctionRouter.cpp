@@ -11,6 +11,7 @@
 #include "QZ_SessionNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
@@ -69,7 +70,7 @@ int QZ_FunctionRouter::gotoModelFunctionWithLastUIWithDeviceInfo(int functionId,
 
     const QVariantMap device = data->mCurDeviceInfo();
     // A model without the function: refused without a word.
-    if (!QZ_SystemConfig::shareSystemConfig()->watchCanOpenFunction(function, device.value(QStringLiteral("imei")).toString()))
+    if (!QZ_SystemConfig::shareSystemConfig()->watchCanOpenFunction(function, device.value(QZ_SocketKeys::kImei).toString()))
         return -1;
 
     // Functions that act before (or instead of) opening a screen.
@@ -208,7 +209,7 @@ int QZ_FunctionRouter::connectCurDeviceByBluetooth()
 {
     QZ_AnalyticsService::shared().event(QStringLiteral("BS"));
     const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
-    const QString imei = device.value(QStringLiteral("imei")).toString();
+    const QString imei = device.value(QZ_SocketKeys::kImei).toString();
     if (imei.isEmpty())
         return 0;
     QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed();

@@ -11,6 +11,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
 #include "QZ_ReplyRouter.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
@@ -57,7 +58,7 @@ void QZ_HostLogin::handleLoginReply(const QZ_ReplyEvent &reply)
     } else if (reply.status() == QLatin1String(QZ_SocketLogin::kNoSuchAccountStatus)) {
         httpCall_registerForSDK();
     } else {
-        reportSdkResult(5, reply.para().value(QStringLiteral("msg")).toString());
+        reportSdkResult(5, reply.para().value(QZ_SocketKeys::kMsg).toString());
     }
 }
 
@@ -156,7 +157,7 @@ void QZ_HostLogin::thirdRegister_requestFinished(const QZ_RegistrationPost &post
     }
     const QVariantMap reply = post.reply().toVariantMap();
     if (QZ_JsonNumber::integerOf(reply.value(QStringLiteral("ret"))) != 0) {
-        const QVariant msg = reply.value(QStringLiteral("msg"));
+        const QVariant msg = reply.value(QZ_SocketKeys::kMsg);
         if (QZ_WearerKey::isNonEmptyText(msg))
             QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), msg.toString(),
                                               {QZ_Localizable::text("确定")});

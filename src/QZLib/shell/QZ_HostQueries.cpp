@@ -5,6 +5,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_Preferences.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_VoiceMessages.h"
 #include "QZ_WearerKey.h"
@@ -64,7 +65,7 @@ QVariantMap QZ_HostQueries::getOneTrackerSetInfo(const QString &imei)
         return {};
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QVariantMap device = data->getOneDeviceInfoByImei(imei);
-    const QString wearId = QZ_WearerKey::keyOf(device.value(QStringLiteral("wearID")));
+    const QString wearId = QZ_WearerKey::keyOf(device.value(QZ_SocketKeys::kWearID));
 
     int belt = 0;
     if (settingIsOn(imei, QStringLiteral("beltSwh")))

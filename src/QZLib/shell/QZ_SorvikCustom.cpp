@@ -6,6 +6,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Paths.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
 #include "QZ_VoiceMessages.h"
@@ -26,31 +27,31 @@ void QZ_SorvikCustom::QZZQ_HandleQWear(const QVariantList &wearers)
 {
     QVariantList imeis;
     for (const QVariant &wearer : wearers) {
-        const QVariant imei = wearer.toMap().value(QStringLiteral("imei"));
+        const QVariant imei = wearer.toMap().value(QZ_SocketKeys::kImei);
         if (imei.isValid() && !imei.isNull())
             imeis.append(imei);
     }
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("qznoti_postImeis"),
-                                                             {{QStringLiteral("content"), imeis}});
+                                                             {{QZ_SocketKeys::kContent, imeis}});
 }
 
 void QZ_SorvikCustom::QZZQ_HandleTLD(const QVariantMap &latest)
 {
     if (latest.isEmpty())
         return;
-    const QVariant imei = latest.value(QStringLiteral("imei"));
-    const QVariantMap loc = latest.value(QStringLiteral("loc")).toMap();
+    const QVariant imei = latest.value(QZ_SocketKeys::kImei);
+    const QVariantMap loc = latest.value(QZ_SocketKeys::kLoc).toMap();
     const QVariant lat = loc.value(QStringLiteral("lat"));
     const QVariant lon = loc.value(QStringLiteral("lon"));
     if (!imei.isValid() || imei.isNull())
         return;
     if (lat.toFloat() == 0.0f && lon.toFloat() == 0.0f)
         return;
-    QVariantMap content{{QStringLiteral("imei"), imei}, {QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}};
-    if (loc.contains(QStringLiteral("address")))
-        content.insert(QStringLiteral("address"), loc.value(QStringLiteral("address")));
+    QVariantMap content{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}};
+    if (loc.contains(QZ_SocketKeys::kAddress))
+        content.insert(QZ_SocketKeys::kAddress, loc.value(QZ_SocketKeys::kAddress));
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("qznoti_updateWearLoc"),
-                                                             {{QStringLiteral("content"), content}});
+                                                             {{QZ_SocketKeys::kContent, content}});
 }
 
 void QZ_SorvikCustom::callWearPhone(const QString &imei)
@@ -59,7 +60,7 @@ void QZ_SorvikCustom::callWearPhone(const QString &imei)
     QString mobile;
     for (const QVariant &device : devices) {
         const QVariantMap record = device.toMap();
-        if (record.value(QStringLiteral("imei")).toString() == imei) {
+        if (record.value(QZ_SocketKeys::kImei).toString() == imei) {
             mobile = record.value(QStringLiteral("mobile")).toString();
             break;
         }

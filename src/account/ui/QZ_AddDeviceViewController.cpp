@@ -15,6 +15,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
@@ -128,7 +129,7 @@ void QZ_AddDeviceViewController::viewDidLoad()
     initViewElements();
     // The relations the watch's other guardians took decide the preselected one.
     if (mShowType_ != Add)
-        socketCall_GetBindedRelationship(mDeviceInfo_.value(QStringLiteral("imei")).toString());
+        socketCall_GetBindedRelationship(mDeviceInfo_.value(QZ_SocketKeys::kImei).toString());
 }
 
 void QZ_AddDeviceViewController::viewWillAppear()
@@ -246,7 +247,7 @@ void QZ_AddDeviceViewController::buildViews()
 
     // Guardian: a relation chosen while adding is kept for the IMEI being typed.
     mGuardianSection = new QZ_GuardianRelationSection(this, mContentView, mDeviceInfo_, [this] {
-        return mShowType_ == Add ? mImeiField->text() : mDeviceInfo_.value(QStringLiteral("imei")).toString();
+        return mShowType_ == Add ? mImeiField->text() : mDeviceInfo_.value(QZ_SocketKeys::kImei).toString();
     });
     row(mContentView, column, {mGuardianSection->relationTitle(), mGuardianSection->relationButton()});
     row(mContentView, column, {mGuardianSection->portraitTitle(), mGuardianSection->portraitButton()});
@@ -362,13 +363,13 @@ bool QZ_AddDeviceViewController::eventFilter(QObject *watched, QEvent *event)
 void QZ_AddDeviceViewController::showCurrentHead()
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    const QString imei = mDeviceInfo_.value(QZ_SocketKeys::kImei).toString();
     QImage head = QZ_ViewStyle::image(QStringLiteral("qz_defaultHead_girl_border.png")).toImage();
     if (!mUploadingHead.isNull()) {
         // The photo sent shows until the server has it stored (or refused it).
         head = mUploadingHead;
-    } else if (mShowType_ != Add && mDeviceInfo_.contains(QStringLiteral("wearID"))) {
-        const QImage stored = data->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+    } else if (mShowType_ != Add && mDeviceInfo_.contains(QZ_SocketKeys::kWearID)) {
+        const QImage stored = data->getOneDeviceHeadImg(mDeviceInfo_.value(QZ_SocketKeys::kWearID));
         head = stored.isNull() ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(imei)).toImage() : stored;
     }
     setHeadImage(head);
@@ -378,7 +379,7 @@ void QZ_AddDeviceViewController::showCurrentHead()
 void QZ_AddDeviceViewController::headImageStored(const QZ_DeviceChanged &notice)
 {
     const QString &wearId = notice.wearerId;
-    if (mUploadingHead.isNull() || (!wearId.isEmpty() && wearId != mDeviceInfo_.value(QStringLiteral("wearID")).toString()))
+    if (mUploadingHead.isNull() || (!wearId.isEmpty() && wearId != mDeviceInfo_.value(QZ_SocketKeys::kWearID).toString()))
         return;
     // A refusal names no wearer.
     headUploadEnded(!wearId.isEmpty(), QZ_Localizable::text("请求失败"));
@@ -388,7 +389,7 @@ void QZ_AddDeviceViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     if (mUploadingHead.isNull())
         return;
-    mRequests->abandonHeadUpload(mDeviceInfo_.value(QStringLiteral("wearID")));
+    mRequests->abandonHeadUpload(mDeviceInfo_.value(QZ_SocketKeys::kWearID));
     headUploadEnded(false, QZ_Localizable::text("网络请求失败,请重试"));
 }
 
@@ -456,7 +457,7 @@ void QZ_AddDeviceViewController::initWatchInfoPartContent()
     if (mShowType_ != Add && !mDeviceInfo_.isEmpty()) {
         mWatchNumField->setText(mDeviceInfo_.value(QStringLiteral("mobile")).toString());
         mUserMobileField->setText(mDeviceInfo_.value(QStringLiteral("userMobile")).toString());
-        mImeiField->setText(mDeviceInfo_.value(QStringLiteral("imei")).toString());
+        mImeiField->setText(mDeviceInfo_.value(QZ_SocketKeys::kImei).toString());
     }
     mImeiField->setReadOnly(mShowType_ != Add);
     mWatchNumField->setReadOnly(mShowType_ == View);

@@ -5,6 +5,7 @@
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QPushButton>
@@ -60,7 +61,7 @@ void QZ_AddDeviceViewController::genderChanged(int gender)
         return;
     QImage head;
     if (mShowType_ == Edit)
-        head = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+        head = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mDeviceInfo_.value(QZ_SocketKeys::kWearID));
     if (head.isNull())
         head = QZ_ViewStyle::image(gender != 0 ? QStringLiteral("qz_defaultHead_border.png")
                                                : QStringLiteral("qz_defaultHead_girl_border.png"))

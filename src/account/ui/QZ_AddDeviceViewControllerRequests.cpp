@@ -10,6 +10,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_PhotoPicking.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchLevelsView.h"
 #include "QZ_WatchProfileRequests.h"
@@ -84,10 +85,10 @@ void QZ_AddDeviceViewController::naviRightSaveAction()
     if (!input)
         return;
     QVariantMap profile = *input;
-    profile.insert(QStringLiteral("wearID"), mDeviceInfo_.value(QStringLiteral("wearID")));
+    profile.insert(QZ_SocketKeys::kWearID, mDeviceInfo_.value(QZ_SocketKeys::kWearID));
     mRequests->save(profile);
     if (headImageChanged())
-        socketCall_UploadDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+        socketCall_UploadDeviceHeadImg(mDeviceInfo_.value(QZ_SocketKeys::kWearID));
 }
 
 void QZ_AddDeviceViewController::deleteAction()
@@ -115,7 +116,7 @@ void QZ_AddDeviceViewController::bound(const QVariantMap &para)
 {
     mDeviceInfo_ = para.value(QStringLiteral("wearer")).toMap();
     if (headImageChanged())
-        socketCall_UploadDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+        socketCall_UploadDeviceHeadImg(mDeviceInfo_.value(QZ_SocketKeys::kWearID));
     QZ_Notifier::instance().showToast(QZ_Localizable::text("添加成功"));
     setFocus();
     // Closes the whole flow, with a QR scanner under this screen.
@@ -161,7 +162,7 @@ void QZ_AddDeviceViewController::refreshFromCache(bool withProfile)
         return;
     }
     const QVariantMap cached =
-        QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(mDeviceInfo_.value(QStringLiteral("imei")).toString());
+        QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(mDeviceInfo_.value(QZ_SocketKeys::kImei).toString());
     if (!cached.isEmpty())
         mDeviceInfo_ = cached;
     initHeadPartViewContent();

@@ -10,6 +10,7 @@
 #include "QZ_QrCodeImage.h"
 #include "QZ_ShareService.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketValidationCode.h"
 #include "QZ_SystemConfig.h"
@@ -72,7 +73,7 @@ void QZ_DeviceQRCodeViewController::viewDidLoad()
     });
     createNaviBackBtn();
     initViewElements();
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    const QString imei = mDeviceInfo_.value(QZ_SocketKeys::kImei).toString();
     if (!imei.isEmpty())
         socketCall_getQrcode(imei);
     if (!QZ_SystemConfig::shareSystemConfig()->isOverseaType()
@@ -133,7 +134,7 @@ void QZ_DeviceQRCodeViewController::viewWillDisappear()
 
 void QZ_DeviceQRCodeViewController::refreshAction()
 {
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    const QString imei = mDeviceInfo_.value(QZ_SocketKeys::kImei).toString();
     if (!imei.isEmpty())
         socketCall_getQrcode(imei);
 }
@@ -144,9 +145,9 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketValidationCode::kBindingCodeId},
-                                        {QStringLiteral("cmd"), QStringLiteral("G_BINDING_VALIDATION_CODE")},
-                                        {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
+    QZ_SocketPackageSender::sendRecord({{QZ_SocketKeys::kId, QZ_SocketValidationCode::kBindingCodeId},
+                                        {QZ_SocketKeys::kCmd, QStringLiteral("G_BINDING_VALIDATION_CODE")},
+                                        {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei}}}});
 }
 
 void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
@@ -155,7 +156,7 @@ void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
     // would send it whole as the code. The previous image stays, as after a refusal.
     const QString code = para.value(QStringLiteral("code")).toString();
     if (code.isEmpty()) {
-        const QString message = para.value(QStringLiteral("msg")).toString();
+        const QString message = para.value(QZ_SocketKeys::kMsg).toString();
         if (!message.isEmpty())
             QZ_Notifier::showPlainAlert(message);
         return;

@@ -10,6 +10,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WatchCapabilities.h"
@@ -196,7 +197,7 @@ void QZ_GuardianRelationSection::selectRelationAction()
     if (known && headTypeOf(mTrackerBindedRS_) != kOlderFamilyHead) {
         auto *relation = new QZ_SelectRelationViewController;
         relation->setMRelationStr(mTrackerBindedRS_.value(QStringLiteral("relationship")).toString());
-        relation->setMImeiStr(mTrackerBindedRS_.value(QStringLiteral("imei")).toString());
+        relation->setMImeiStr(mTrackerBindedRS_.value(QZ_SocketKeys::kImei).toString());
         relation->setMSelectedRelationId(mRelationShipId_);
         relation->setMPreInfoDic(mDeviceInfo);
         relation->setMDelegate([self](int number, const QString &title) {

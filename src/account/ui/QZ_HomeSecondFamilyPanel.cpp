@@ -1,5 +1,6 @@
 #include "QZ_HomeSecondFamilyPanel.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
@@ -87,7 +88,7 @@ void QZ_HomeSecondFamilyPanel::RX27_apnsAction(const QZ_SecondFamilyPush &push, 
         return;
     QVariantMap device;
     for (const QVariant &candidate : QZ_SecondFamilyAccess::getRX27Array()) {
-        if (candidate.toMap().value(QStringLiteral("imei")).toString() == imei) {
+        if (candidate.toMap().value(QZ_SocketKeys::kImei).toString() == imei) {
             device = candidate.toMap();
             break;
         }

@@ -15,6 +15,7 @@
 #include "QZ_RegisterViewController.h"
 #include "QZ_ResetPassFirstViewController.h"
 #include "QZ_SessionNotices.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
@@ -486,6 +487,6 @@ void QZ_LoginViewController::thirdRegister_requestFinished(const QZ_Registration
         thirdLogin();
         return;
     }
-    const QString msg = reply.value(QStringLiteral("msg")).toString();
+    const QString msg = reply.value(QZ_SocketKeys::kMsg).toString();
     showAlert(msg.isEmpty() ? failed : msg);
 }

@@ -1,5 +1,6 @@
 #include "QZ_MainViewController.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_AppColors.h"
@@ -535,7 +536,7 @@ void QZ_MainViewController::hearWatchReplies()
     });
     hearReply(QZ_SocketWearerAvatar::kAvatarDownloadWord, [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
     hearReply(QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
-        const QString imei = reply.userInfo.value(QStringLiteral("imei")).toString();
+        const QString imei = reply.userInfo.value(QZ_SocketKeys::kImei).toString();
         if (hasCurrentEntry() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
             updateWatchBeltStatusWithImei(imei);
     });

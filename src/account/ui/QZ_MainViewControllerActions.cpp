@@ -3,6 +3,7 @@
 // and the guide shown once.
 #include "QZ_MainViewController.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_FunctionId.h"
@@ -106,7 +107,7 @@ int QZ_MainViewController::QZ_ShortcutView_ClickFunciton(int functionId)
         lib->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
         return 0;
     }
-    const QVariant wearId = QZ_HomeDeviceEntries::value(currentEntry()).value(QStringLiteral("wearID"));
+    const QVariant wearId = QZ_HomeDeviceEntries::value(currentEntry()).value(QZ_SocketKeys::kWearID);
     return lib->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, routerLastUI(), wearId);
 }
 
@@ -164,7 +165,7 @@ void QZ_MainViewController::answerProfilePrompt(int tag, int buttonIndex)
     if (watches.isEmpty())
         return;
     const QVariantMap watch = watches.last().toMap();
-    const int index = indexOfImei(watch.value(QStringLiteral("imei")).toString());
+    const int index = indexOfImei(watch.value(QZ_SocketKeys::kImei).toString());
     if (index >= 0)
         mCurWearIndex_ = index;
     lib->gotoModelFunctionWithLastUIWithDeviceInfo(kProfile, routerLastUI(), watch);

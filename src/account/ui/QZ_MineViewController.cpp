@@ -1,5 +1,6 @@
 #include "QZ_MineViewController.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_AppColors.h"
@@ -30,7 +31,7 @@ QVariantMap menuRow(int id, const char *title, const char *image)
 {
     return {{QStringLiteral("title"), QZ_Localizable::text(title)},
             {QStringLiteral("image"), QString::fromLatin1(image)},
-            {QStringLiteral("id"), id}};
+            {QZ_SocketKeys::kId, id}};
 }
 
 QVariantMap rowRecord(const QVariantList &sections, int section, int row)
@@ -165,7 +166,7 @@ QZ_MineFunctionCell *QZ_MineViewController::makeCell(const QVariantMap &record, 
 {
     const QString title = record.value(QStringLiteral("title")).toString();
     const QString image = record.value(QStringLiteral("image")).toString();
-    if (record.value(QStringLiteral("id")).toInt() != MyMessages)
+    if (record.value(QZ_SocketKeys::kId).toInt() != MyMessages)
         return new QZ_MineFunctionCell(image, title, height);
 
     auto *cell = new QZ_MineCustomTableViewCell(image, title, height);
@@ -223,7 +224,7 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
         return;
     QZLib *lib = QZLib::shareQZ();
     QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
-    switch (record.value(QStringLiteral("id")).toInt()) {
+    switch (record.value(QZ_SocketKeys::kId).toInt()) {
     case PersonalInfo:
         pushScreen(new QZ_PersonalInfoViewController);
         break;

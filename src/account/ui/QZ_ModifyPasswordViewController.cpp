@@ -1,5 +1,6 @@
 #include "QZ_ModifyPasswordViewController.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AccountFormRows.h"
 #include "QZ_AnalyticsService.h"
@@ -119,9 +120,9 @@ void QZ_ModifyPasswordViewController::modifyAction()
 
 void QZ_ModifyPasswordViewController::socketCall_modifyPassword()
 {
-    const QVariantMap record{{QStringLiteral("id"), QZ_SocketModifyPassword::kModifyPasswordId},
-                             {QStringLiteral("cmd"), QStringLiteral("U_PASSWORD")},
-                             {QStringLiteral("para"), QVariantMap{{QStringLiteral("oldPassword"), mOldPassField->text()},
+    const QVariantMap record{{QZ_SocketKeys::kId, QZ_SocketModifyPassword::kModifyPasswordId},
+                             {QZ_SocketKeys::kCmd, QStringLiteral("U_PASSWORD")},
+                             {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("oldPassword"), mOldPassField->text()},
                                                                   {QStringLiteral("newPassword"), mNewPassField->text()}}}};
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     if (!engine->getNetcallAvailable(true))

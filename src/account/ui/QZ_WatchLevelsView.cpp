@@ -3,6 +3,7 @@
 #include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 
 #include <QFrame>
@@ -63,7 +64,7 @@ void QZ_WatchLevelsView::showLevelsOf(const QVariantMap &record, bool adding)
     if (adding)
         return;
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = record.value(QStringLiteral("imei")).toString();
+    const QString imei = record.value(QZ_SocketKeys::kImei).toString();
     const int power = data->getDeviceLatestPower(imei);
     mPowerTitleLabel->setText(QZ_Localizable::text("电量"));
     mPowerBackImgview->show();

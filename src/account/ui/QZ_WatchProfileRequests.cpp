@@ -5,6 +5,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketValidationCode.h"
@@ -17,9 +18,9 @@
 namespace {
 QVariantMap request(int id, const QString &cmd, const QVariant &para)
 {
-    QVariantMap record{{QStringLiteral("cmd"), cmd}, {QStringLiteral("para"), para}};
+    QVariantMap record{{QZ_SocketKeys::kCmd, cmd}, {QZ_SocketKeys::kPara, para}};
     if (id)
-        record.insert(QStringLiteral("id"), id);
+        record.insert(QZ_SocketKeys::kId, id);
     return record;
 }
 
@@ -57,7 +58,7 @@ void QZ_WatchProfileRequests::sendWatchCode(const QString &imei)
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
     QZ_SocketPackageSender::sendRecord(request(QZ_SocketValidationCode::kWatchCodeId, QStringLiteral("G_TRACKER_VALIDATION_CODE"),
-                                               QVariantMap{{QStringLiteral("imei"), imei}}));
+                                               QVariantMap{{QZ_SocketKeys::kImei, imei}}));
 }
 
 void QZ_WatchProfileRequests::readBoundRelations(const QString &imei)
@@ -91,12 +92,12 @@ void QZ_WatchProfileRequests::save(const QVariantMap &profile)
 
 void QZ_WatchProfileRequests::unbind(const QVariantMap &record)
 {
-    if (!record.contains(QStringLiteral("wearID"))) {
+    if (!record.contains(QZ_SocketKeys::kWearID)) {
         hideNetHud();
         return;
     }
     sendWearerChange(request(QZ_SocketWearer::kDeleteWearerId, QStringLiteral("D_WEARER"),
-                             QVariantMap{{QStringLiteral("wearID"), record.value(QStringLiteral("wearID"))}}),
+                             QVariantMap{{QZ_SocketKeys::kWearID, record.value(QZ_SocketKeys::kWearID)}}),
                      record);
 }
 
@@ -108,9 +109,9 @@ bool QZ_WatchProfileRequests::uploadHead(const QVariant &wearId, const QImage &h
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     head.save(&buffer, "PNG");
-    const QVariantMap record{{QStringLiteral("id"), QZ_SocketWearerAvatar::kAvatarUploadId},
-                             {QStringLiteral("cmd"), QStringLiteral("C_WEARER_AVATAR")},
-                             {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId},
+    const QVariantMap record{{QZ_SocketKeys::kId, QZ_SocketWearerAvatar::kAvatarUploadId},
+                             {QZ_SocketKeys::kCmd, QStringLiteral("C_WEARER_AVATAR")},
+                             {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kWearID, wearId},
                                                                   {QStringLiteral("fileType"), QStringLiteral("png")}}},
                              {QStringLiteral("multiData"), QVariantList{png.size()}}};
     QZ_SocketWearerAvatar::holdUploadedHeadImage(wearId, head);
@@ -135,8 +136,8 @@ void QZ_WatchProfileRequests::hearReplies()
         const QVariantMap para = reply.para();
         if (reply.succeeded())
             emit bound(para);
-        else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QStringLiteral("msg")))
-            QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
+        else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QZ_SocketKeys::kMsg))
+            QZ_Notifier::showPlainAlert(para.value(QZ_SocketKeys::kMsg).toString());
     });
     router.subscribe(this, QZ_SocketWearer::kUpdateWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();

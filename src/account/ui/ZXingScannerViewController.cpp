@@ -15,6 +15,7 @@
 #include "QZ_SecondFamily.h"
 #include "QZ_SessionNotices.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
@@ -314,9 +315,9 @@ void ZXingScannerViewController::socketCall_AddDeviceByQRcode(const QString &cod
         restartLater();
         return;
     }
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketWearer::kBindByCodeId},
-                                        {QStringLiteral("cmd"), QStringLiteral("C_WEARER")},
-                                        {QStringLiteral("para"), QVariantMap{{QStringLiteral("bindingValidationCode"), code}}}});
+    QZ_SocketPackageSender::sendRecord({{QZ_SocketKeys::kId, QZ_SocketWearer::kBindByCodeId},
+                                        {QZ_SocketKeys::kCmd, QStringLiteral("C_WEARER")},
+                                        {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("bindingValidationCode"), code}}}});
     mAwaitingBind = true;
     hideNetHud();
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
@@ -346,7 +347,7 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
         mAwaitingBind = false;
     if (reply.succeeded()) {
         // A manual bind pushed above this screen lands here too: its watch locates itself as well.
-        mNewImei = para.value(QStringLiteral("wearer")).toMap().value(QStringLiteral("imei")).toString();
+        mNewImei = para.value(QStringLiteral("wearer")).toMap().value(QZ_SocketKeys::kImei).toString();
         if (!mNewImei.isEmpty())
             QZ_SocketWatchDo::packageWatchDo_Loc(mNewImei);
         if (id == QZ_SocketWearer::kBindByCodeId) {
@@ -357,7 +358,7 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
     }
     if (!byCode)
         return;
-    const QString message = para.value(QStringLiteral("msg")).toString();
+    const QString message = para.value(QZ_SocketKeys::kMsg).toString();
     if (!message.isEmpty()) {
         QPointer<ZXingScannerViewController> alive(this);
         QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")},

@@ -6,6 +6,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_RadarSweepView.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WatchPortrait.h"
 
@@ -119,7 +120,7 @@ void QZ_BlueToothAccompanyViewController::viewWillDisappear()
 void QZ_BlueToothAccompanyViewController::updateChildStatus()
 {
     const int state = QZ_BlueToothEngine::shareQZBlueTooth()->getConnectStatusByImei(
-        mDeviceInfo.value(QStringLiteral("imei")).toString());
+        mDeviceInfo.value(QZ_SocketKeys::kImei).toString());
     if (state == 2 && mChildLogoImage->isHidden()) {
         showHeadImage();
         mChildLogoImage->show();

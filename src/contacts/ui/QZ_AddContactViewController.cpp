@@ -10,6 +10,7 @@
 #include "QZ_PhotoPicking.h"
 #include "QZ_PortraitUpload.h"
 #include "QZ_Reachability.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
@@ -154,7 +155,7 @@ void QZ_AddContactViewController::viewDidAppear()
 QString QZ_AddContactViewController::relationName(int head) const
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    return data->getTrackerCustomRelationWithIndex(data->getOneDeviceInfoByImei(mHandleDic.value(QStringLiteral("imei")).toString()),
+    return data->getTrackerCustomRelationWithIndex(data->getOneDeviceInfoByImei(mHandleDic.value(QZ_SocketKeys::kImei).toString()),
                                                    head);
 }
 

@@ -13,6 +13,7 @@
 #include "QZ_RecycledRowList.h"
 #include "QZ_SocketBlueBuddy.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 #include "RVZPromptView.h"
@@ -29,7 +30,7 @@ QZ_BlueBuddyViewController::QZ_BlueBuddyViewController(QWidget *parent) : QZ_Bas
 
 QString QZ_BlueBuddyViewController::imei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_BlueBuddyViewController::viewDidLoad()
@@ -96,7 +97,7 @@ void QZ_BlueBuddyViewController::fillCell(QZ_BlueBuddyTableViewCell *cell, int r
     cell->swipe()->conceal();
     cell->mNicknameLabel()->setText(name);
     cell->mAbnameLabel()->setText(QZ_BlueBuddyTableViewCell::badgeLetterOf(name));
-    cell->setBadgeColor(QZ_BuddyBadge::colorOf(buddy.value(QStringLiteral("id"))));
+    cell->setBadgeColor(QZ_BuddyBadge::colorOf(buddy.value(QZ_SocketKeys::kId)));
 }
 
 void QZ_BlueBuddyViewController::reloadTable()
@@ -163,7 +164,7 @@ void QZ_BlueBuddyViewController::socketCall_UpdateBlueBuddy(const QVariantMap &b
 void QZ_BlueBuddyViewController::socketCall_DeleteBlueBuddy(const QVariantMap &buddy)
 {
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true)
-        || !QZ_SocketBlueBuddy::socketDeleteBlueBuddyWithSelfImei(QZ_PhoneBookList::textOf(buddy, QStringLiteral("imei")), imei()))
+        || !QZ_SocketBlueBuddy::socketDeleteBlueBuddyWithSelfImei(QZ_PhoneBookList::textOf(buddy, QZ_SocketKeys::kImei), imei()))
         return;
     mUpdateDic.clear();
     mNetHud.show();
@@ -177,7 +178,7 @@ void QZ_BlueBuddyViewController::hearReplies()
         if (reply.succeeded()) {
             for (const QVariant &entry : para.value(QStringLiteral("friends")).toList()) {
                 const QVariantMap watch = entry.toMap();
-                if (watch.value(QStringLiteral("imei")).toString() != imei())
+                if (watch.value(QZ_SocketKeys::kImei).toString() != imei())
                     continue;
                 const QVariant friends = watch.value(QStringLiteral("friends"));
                 mBuddyArr_ = friends.typeId() == QMetaType::QVariantList ? friends.toList() : QVariantList();
@@ -193,7 +194,7 @@ void QZ_BlueBuddyViewController::hearReplies()
             mNetHud.hide();
             const QVariantMap para = reply.para();
             if (!reply.succeeded() || mUpdateDic.isEmpty()
-                || para.value(QStringLiteral("imei")).toString() != mUpdateDic.value(QStringLiteral("selfimei")).toString())
+                || para.value(QZ_SocketKeys::kImei).toString() != mUpdateDic.value(QStringLiteral("selfimei")).toString())
                 return;
             const int index = QZ_PhoneBookList::indexOfFriend(mBuddyArr_, mUpdateDic);
             if (index >= 0)

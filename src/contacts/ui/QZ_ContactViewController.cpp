@@ -16,6 +16,7 @@
 #include "QZ_SocketBlueBuddy.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketFamilyNum.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WebImageView.h"
 #include "RVZPromptView.h"
@@ -43,7 +44,7 @@ QZ_ContactViewController::QZ_ContactViewController(QWidget *parent) : QZ_BaseVie
 
 QString QZ_ContactViewController::imei() const
 {
-    return mHandleDevice_.value(QStringLiteral("imei")).toString();
+    return mHandleDevice_.value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_ContactViewController::viewDidLoad()
@@ -226,7 +227,7 @@ void QZ_ContactViewController::selectRow(int row)
 void QZ_ContactViewController::openEditor(const QVariantMap &contact)
 {
     QVariantMap record = contact;
-    record.insert(QStringLiteral("imei"), imei());
+    record.insert(QZ_SocketKeys::kImei, imei());
     auto *editor = new QZ_AddContactViewController;
     editor->initAddContactViewWithDelegateShowPhone(record, this, true);
     pushScreen(editor);
@@ -308,7 +309,7 @@ void QZ_ContactViewController::socketCall_saveContactList()
         return;
     mSavingFnsArr = QZ_PhoneBookList::numbered(*mSavingFnsArr);
     if (QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true)
-        && QZ_SocketFamilyNum::packageSetContactList({{QStringLiteral("imei"), imei()}, {QStringLiteral("ctts"), *mSavingFnsArr}}))
+        && QZ_SocketFamilyNum::packageSetContactList({{QZ_SocketKeys::kImei, imei()}, {QStringLiteral("ctts"), *mSavingFnsArr}}))
         renewNetHud();
     else
         mSavingFnsArr.reset(); // not sent: no reply will answer it
@@ -393,7 +394,7 @@ void QZ_ContactViewController::hearReplies()
             mNetHud.hide();
             const QVariantMap para = reply.para();
             if (!reply.succeeded() || mSavingBuddyDic.isEmpty()
-                || para.value(QStringLiteral("imei")).toString() != text(mSavingBuddyDic, "selfimei"))
+                || para.value(QZ_SocketKeys::kImei).toString() != text(mSavingBuddyDic, "selfimei"))
                 return;
             const int index = QZ_PhoneBookList::indexOfFriend(mBluebuddyArr_, mSavingBuddyDic);
             if (index >= 0)

@@ -13,6 +13,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketFamilyNum.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
@@ -33,7 +34,7 @@ QZ_NewFamilyNumViewController::QZ_NewFamilyNumViewController(QWidget *parent) : 
 
 QString QZ_NewFamilyNumViewController::imei() const
 {
-    return mHandleDevice_.value(QStringLiteral("imei")).toString();
+    return mHandleDevice_.value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_NewFamilyNumViewController::viewDidLoad()
@@ -206,7 +207,7 @@ void QZ_NewFamilyNumViewController::socketCall_setFamilyPhone(const QVariantList
 {
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    if (QZ_SocketFamilyNum::packageNewSetFamilyPhone({{QStringLiteral("imei"), imei()}, {QStringLiteral("fns"), fns}})) {
+    if (QZ_SocketFamilyNum::packageNewSetFamilyPhone({{QZ_SocketKeys::kImei, imei()}, {QStringLiteral("fns"), fns}})) {
         mSentFnsArr = fns;
         mSavePending = true;
         mNetHud.show();
@@ -222,7 +223,7 @@ void QZ_NewFamilyNumViewController::socketCall_getFamilyPhone()
             QZ_Timing::singleShot(kCloseDelayMsecs, this, [this] { readyToBack(); });
         return;
     }
-    if (QZ_SocketFamilyNum::packageNewQueryFamilyPhone({{QStringLiteral("imei"), imei()}}))
+    if (QZ_SocketFamilyNum::packageNewQueryFamilyPhone({{QZ_SocketKeys::kImei, imei()}}))
         mNetHud.show();
 }
 

@@ -9,6 +9,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketFeeAlertNet.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -64,7 +65,7 @@ QZ_QueryTeleChargeViewController::~QZ_QueryTeleChargeViewController()
 
 QString QZ_QueryTeleChargeViewController::imei() const
 {
-    return mWatchInfoDic.value(QStringLiteral("imei")).toString();
+    return mWatchInfoDic.value(QZ_SocketKeys::kImei).toString();
 }
 
 bool QZ_QueryTeleChargeViewController::isOnTop() const
@@ -268,7 +269,7 @@ void QZ_QueryTeleChargeViewController::hearReplies()
     hearReply(QZ_SocketFeeAlertNet::kTariffsPushWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        if (para.value(QStringLiteral("imei")).toString() != imei() || imei().isEmpty())
+        if (para.value(QZ_SocketKeys::kImei).toString() != imei() || imei().isEmpty())
             return;
         // A type that reads as no number counts as 0.
         initSubViewContentOf(para.value(QStringLiteral("selType")).toDouble() == 0 ? kBalanceType : kFlowType);

@@ -8,6 +8,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_RelationManageCell.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWearerMembers.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -72,7 +73,7 @@ QZ_RelationManageViewController::QZ_RelationManageViewController(QWidget *parent
 
 QString QZ_RelationManageViewController::imei() const
 {
-    return mDevice.value(QStringLiteral("imei")).toString();
+    return mDevice.value(QZ_SocketKeys::kImei).toString();
 }
 
 QString QZ_RelationManageViewController::relationPictureName(const QVariantMap &device, int number)
@@ -341,7 +342,7 @@ void QZ_RelationManageViewController::alertViewClickedButtonAtIndex(int tag, int
         socketCall_ChangeAdmin(member.value(QStringLiteral("wearerId")));
     else if (tag == kUnbindAlertTag)
         socketCall_DeleteMemeberWithMemberId(member.value(QStringLiteral("wearerId")),
-                                             member.value(QStringLiteral("member")).toMap().value(QStringLiteral("id")));
+                                             member.value(QStringLiteral("member")).toMap().value(QZ_SocketKeys::kId));
 }
 
 // ---- requests and replies ------------------------------------------------------------------------
@@ -383,7 +384,7 @@ void QZ_RelationManageViewController::hearReplies()
         if (!reply.succeeded())
             return;
         QVariantList members;
-        for (const QVariant &item : reply.para().value(QStringLiteral("content")).toList()) {
+        for (const QVariant &item : reply.para().value(QZ_SocketKeys::kContent).toList()) {
             const QVariantMap member = item.toMap();
             if (member.value(QStringLiteral("isAdmin")).toBool())
                 mAdminDic_ = member;

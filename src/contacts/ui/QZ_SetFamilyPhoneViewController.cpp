@@ -10,6 +10,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketFamilyNum.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
@@ -32,7 +33,7 @@ QZ_SetFamilyPhoneViewController::QZ_SetFamilyPhoneViewController(QWidget *parent
 
 QString QZ_SetFamilyPhoneViewController::imei() const
 {
-    return mHandleDevice_.value(QStringLiteral("imei")).toString();
+    return mHandleDevice_.value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_SetFamilyPhoneViewController::viewDidLoad()
@@ -185,9 +186,9 @@ void QZ_SetFamilyPhoneViewController::socketCall_setFamilyPhone(const QStringLis
 {
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    const QVariantMap request{{QStringLiteral("id"), QZ_SocketFamilyNum::kSetFamilyId},
-                              {QStringLiteral("cmd"), QStringLiteral("S_FN")},
-                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()},
+    const QVariantMap request{{QZ_SocketKeys::kId, QZ_SocketFamilyNum::kSetFamilyId},
+                              {QZ_SocketKeys::kCmd, QStringLiteral("S_FN")},
+                              {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei()},
                                                                    {QStringLiteral("fns"), QZ_FamilySlots::slotRecords(numbers)}}}};
     if (QZ_SocketPackageSender::sendRecord(request)) {
         mSentNumbers = numbers;
@@ -201,9 +202,9 @@ void QZ_SetFamilyPhoneViewController::socketCall_getFamilyPhone()
     // Without a link the screen keeps the slots it shows.
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false))
         return;
-    const QVariantMap request{{QStringLiteral("id"), QZ_SocketFamilyNum::kQueryFamilyId},
-                              {QStringLiteral("cmd"), QStringLiteral("Q_FN")},
-                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()}}}};
+    const QVariantMap request{{QZ_SocketKeys::kId, QZ_SocketFamilyNum::kQueryFamilyId},
+                              {QZ_SocketKeys::kCmd, QStringLiteral("Q_FN")},
+                              {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei()}}}};
     if (QZ_SocketPackageSender::sendRecord(request))
         mNetHud.show();
 }
@@ -212,7 +213,7 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
 {
     const auto reload = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (reply.succeeded() && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
+        if (reply.succeeded() && reply.para().value(QZ_SocketKeys::kImei).toString() == imei() && !hasChangePhoneNum())
             fillFieldWithPhones(reply.para().value(QStringLiteral("fns")).toList());
     };
     hearReply(QZ_SocketFamilyNum::kQueryFamilyWord, reload, imei());

@@ -6,6 +6,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWishes.h"
 #include "QZ_Timer.h"
 #include "QZ_ViewStyle.h"
@@ -65,7 +66,7 @@ QZ_WishListViewController::~QZ_WishListViewController()
 
 QString QZ_WishListViewController::imei() const
 {
-    return mDevice.value(QStringLiteral("imei")).toString();
+    return mDevice.value(QZ_SocketKeys::kImei).toString();
 }
 
 QString QZ_WishListViewController::voiceFolder() const
@@ -162,7 +163,7 @@ QZ_WishTableCell *QZ_WishListViewController::makeCell(int row, int width)
     const QImage picture = QZ_WatchPortrait::photoOrDefault(mDevice);
     if (!picture.isNull())
         cell->mHeadImgview()->setPixmap(QZ_ViewStyle::roundedPicture(picture, QSize(50, 50), 6, cell->devicePixelRatioF()));
-    cell->setReadMarkColor(data->isReadThisWishForImei(entry.value(QStringLiteral("id")), imei()) ? QZ_AppColors::kIdle : QZ_AppColors::kHighlightBlue);
+    cell->setReadMarkColor(data->isReadThisWishForImei(entry.value(QZ_SocketKeys::kId), imei()) ? QZ_AppColors::kIdle : QZ_AppColors::kHighlightBlue);
     return cell;
 }
 
@@ -196,7 +197,7 @@ void QZ_WishListViewController::didSelectRow(int row)
 
 bool QZ_WishListViewController::wantToPlayOneWishVoice(const QVariantMap &entry, int row)
 {
-    const auto baseName = QZ_WishVoiceDownload::baseNameOf(entry.value(QStringLiteral("id")));
+    const auto baseName = QZ_WishVoiceDownload::baseNameOf(entry.value(QZ_SocketKeys::kId));
     if (wishTextOf(mWishDic, "imageServerUrl").isEmpty() || wishTextOf(entry, "wishesUrl").isEmpty() || !baseName)
         return false;
     const QString wav = QDir(voiceFolder()).filePath(*baseName + QStringLiteral(".wav"));
@@ -222,7 +223,7 @@ void QZ_WishListViewController::httpRequest_DownloadWishVoice(const QVariantMap 
 {
     const QString server = wishTextOf(mWishDic, "imageServerUrl");
     const QString path = wishTextOf(entry, "wishesUrl");
-    const auto baseName = QZ_WishVoiceDownload::baseNameOf(entry.value(QStringLiteral("id")));
+    const auto baseName = QZ_WishVoiceDownload::baseNameOf(entry.value(QZ_SocketKeys::kId));
     if (server.isEmpty() || path.isEmpty() || !baseName)
         return;
     cancelDownload();
@@ -241,7 +242,7 @@ void QZ_WishListViewController::downloadWishVoice_finished(QZ_HttpJob *job)
     if (!download || !download->status().good() || mSelectPlayVoiceRow_ < 0 || mSelectPlayVoiceRow_ >= wishes().size())
         return;
     const QVariantMap entry = wishes().at(mSelectPlayVoiceRow_).toMap();
-    if (QZ_WishVoiceDownload::baseNameOf(entry.value(QStringLiteral("id"))) != download->baseName()
+    if (QZ_WishVoiceDownload::baseNameOf(entry.value(QZ_SocketKeys::kId)) != download->baseName()
         || !QFileInfo(download->amrPath()).isFile())
         return;
     QZ_VoiceMessages *voice = QZ_VoiceMessages::installed();
@@ -288,7 +289,7 @@ void QZ_WishListViewController::markRead(const QVariantMap &entry)
 {
     // Stored once, however often the wish is opened.
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QVariant id = entry.value(QStringLiteral("id"));
+    const QVariant id = entry.value(QZ_SocketKeys::kId);
     if (!data->isReadThisWishForImei(id, imei()))
         data->setOneWishReadWithImei(id, imei());
 }

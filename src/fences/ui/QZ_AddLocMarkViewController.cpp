@@ -12,6 +12,7 @@
 #include "QZ_PlacePickerState.h"
 #include "QZ_SavedPlaceRules.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
@@ -64,7 +65,7 @@ void QZ_AddLocMarkViewController::viewDidLoad()
     mWatch = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initViewElement();
     initViewData();
-    const QVariant wearId = mWatch.value(QStringLiteral("wearID"));
+    const QVariant wearId = mWatch.value(QZ_SocketKeys::kWearID);
     if (!QZ_WearerKey::isNull(wearId))
         mExitArivlMarkArr = QZ_GlobalData::shareQZData()->getOneDeviceArrivaMark(wearId);
     // Only this editor's own requests: the list below it sends U_LOC_MARK too.
@@ -117,7 +118,7 @@ void QZ_AddLocMarkViewController::initViewData()
     if (!isEditing())
         return;
     mPoint = QZ_PlacePickerState::coordinateOf(mSavedLocDic);
-    const QString address = mSavedLocDic.value(QStringLiteral("address")).toString();
+    const QString address = mSavedLocDic.value(QZ_SocketKeys::kAddress).toString();
     if (!address.isEmpty())
         mAddressLabel_->setText(address);
     else if (mPoint.isValid())
@@ -180,7 +181,7 @@ void QZ_AddLocMarkViewController::saveAction()
         return;
     }
     // A mark the server never numbered cannot be changed there.
-    if (!mSavedLocDic.contains(QStringLiteral("id")))
+    if (!mSavedLocDic.contains(QZ_SocketKeys::kId))
         return;
     send(QZ_SavedPlaceRules::updateRecord(mSavedLocDic, name, address, mPoint, mWatch), false);
 }
@@ -224,7 +225,7 @@ void QZ_AddLocMarkViewController::saved(const QZ_ReplyEvent &reply, bool created
         return;
     }
     // With a message the command layer has shown it already.
-    if (!reply.para().contains(QStringLiteral("msg")))
+    if (!reply.para().contains(QZ_SocketKeys::kMsg))
         QZ_Notifier::instance().showToast(localizedEditorText(created ? "常用位置创建失败" : "常用位置更新失败"));
 }
 

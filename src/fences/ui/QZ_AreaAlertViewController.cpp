@@ -17,6 +17,7 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
@@ -33,8 +34,6 @@
 namespace {
 using QZ_FenceNet::canSend;
 
-const QString kImei = QStringLiteral("imei");
-const QString kWearId = QStringLiteral("wearID");
 const QString kCors = QStringLiteral("cors");
 const QString kName = QStringLiteral("name");
 const QString kAreaId = QStringLiteral("areaID");
@@ -72,7 +71,7 @@ QString QZ_AreaAlertViewController::saveQuestion(bool switchOn, bool continuousL
 
 QString QZ_AreaAlertViewController::imei() const
 {
-    return mWatchInfoDic.value(kImei).toString();
+    return mWatchInfoDic.value(QZ_SocketKeys::kImei).toString();
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -137,7 +136,7 @@ void QZ_AreaAlertViewController::createBottomView()
     mFenceMap->setCoveredBottom(std::max(0, mMapView->geometry().bottom() + 1 - bar->geometry().top()));
 
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QImage stored = data->getOneDeviceHeadImg(mWatchInfoDic.value(kWearId));
+    const QImage stored = data->getOneDeviceHeadImg(mWatchInfoDic.value(QZ_SocketKeys::kWearID));
     const QImage head = stored.isNull() ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(imei())).toImage() : stored;
     auto *headView = new QLabel(bar);
     headView->setObjectName(QStringLiteral("mHeadImage"));
@@ -186,7 +185,7 @@ void QZ_AreaAlertViewController::hearFenceReplies()
     const QString watch = imei();
     hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap latest = reply.para();
-        if (latest.value(kImei).toString() != imei() || !QZ_WatchLocation::isValidLocation(latest.value(QStringLiteral("loc"))))
+        if (latest.value(QZ_SocketKeys::kImei).toString() != imei() || !QZ_WatchLocation::isValidLocation(latest.value(QZ_SocketKeys::kLoc)))
             return;
         mWatchInfoDic.insert(latest);
         showDeviceLoc();
@@ -225,7 +224,7 @@ void QZ_AreaAlertViewController::viewDidAppear()
         const QVariant areas = mWatchInfoDic.value(QStringLiteral("areas"));
         if (areas.isValid()) {
             const QVariantMap first = areas.toList().value(0).toMap();
-            if (first.contains(QStringLiteral("id"))) {
+            if (first.contains(QZ_SocketKeys::kId)) {
                 // The fence is still on its way from the server.
                 if (canSend())
                     showBusy();
@@ -237,8 +236,8 @@ void QZ_AreaAlertViewController::viewDidAppear()
     }
     mOnOffBtn_->setChecked(data->getCurDeviceAlertSwithWithImei(imei()));
     const QVariantMap latest = data->getOneDeviceLatestData(imei());
-    const bool located = QZ_WatchLocation::isValidLocation(latest.value(QStringLiteral("loc")));
-    const QGeoCoordinate watch = located ? QZ_WatchLocation::coordinateOfLoc(latest.value(QStringLiteral("loc")).toMap()) : QGeoCoordinate();
+    const bool located = QZ_WatchLocation::isValidLocation(latest.value(QZ_SocketKeys::kLoc));
+    const QGeoCoordinate watch = located ? QZ_WatchLocation::coordinateOfLoc(latest.value(QZ_SocketKeys::kLoc).toMap()) : QGeoCoordinate();
     mFenceMap->setRegioned(mFenceMap->fitRegion(mShown, watch));
     if (located) {
         mWatchInfoDic.insert(latest);
@@ -250,13 +249,13 @@ void QZ_AreaAlertViewController::viewDidAppear()
 
 void QZ_AreaAlertViewController::getAreaAlertArrFromGlobal()
 {
-    mShown = QZ_GlobalData::shareQZData()->getOneDeviceAlertData(mWatchInfoDic.value(kWearId)).value(0).toMap();
+    mShown = QZ_GlobalData::shareQZData()->getOneDeviceAlertData(mWatchInfoDic.value(QZ_SocketKeys::kWearID)).value(0).toMap();
 }
 
 void QZ_AreaAlertViewController::showDeviceLoc()
 {
-    const QGeoCoordinate position = QZ_WatchLocation::coordinateOfLoc(mWatchInfoDic.value(QStringLiteral("loc")).toMap());
-    mFenceMap->showWatch(position, imei(), QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mWatchInfoDic.value(kWearId)));
+    const QGeoCoordinate position = QZ_WatchLocation::coordinateOfLoc(mWatchInfoDic.value(QZ_SocketKeys::kLoc).toMap());
+    mFenceMap->showWatch(position, imei(), QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mWatchInfoDic.value(QZ_SocketKeys::kWearID)));
 }
 
 void QZ_AreaAlertViewController::showDeviceAreaAlert()
@@ -405,15 +404,15 @@ void QZ_AreaAlertViewController::sendFence()
         if (value.isValid() && !value.isNull())
             para.insert(key, value);
     };
-    put(kWearId, mWatchInfoDic.value(kWearId));
+    put(QZ_SocketKeys::kWearID, mWatchInfoDic.value(QZ_SocketKeys::kWearID));
     put(kName, mOperation.value(kName));
     put(kCors, mOperation.value(kCors));
     const bool update = mOperType_ == 1;
     if (update)
         put(kAreaId, mOperation.value(kAreaId));
-    const QVariantMap record{{QStringLiteral("id"), update ? QZ_SocketAlertArea::kUpdateId : QZ_SocketAlertArea::kCreateId},
-                             {QStringLiteral("cmd"), update ? QStringLiteral("U_ALERT_AREA") : QStringLiteral("C_ALERT_AREA")},
-                             {QStringLiteral("para"), para}};
+    const QVariantMap record{{QZ_SocketKeys::kId, update ? QZ_SocketAlertArea::kUpdateId : QZ_SocketAlertArea::kCreateId},
+                             {QZ_SocketKeys::kCmd, update ? QStringLiteral("U_ALERT_AREA") : QStringLiteral("C_ALERT_AREA")},
+                             {QZ_SocketKeys::kPara, para}};
     showBusy();
     QZ_SocketPackageSender::sendRecord(record);
 }
@@ -433,13 +432,13 @@ void QZ_AreaAlertViewController::fenceSaved(const QZ_ReplyEvent &reply, bool cre
     if (!mOperation.contains(kCors))
         return;
     QVariantMap fence = mOperation;
-    fence.insert(kWearId, mWatchInfoDic.value(kWearId));
+    fence.insert(QZ_SocketKeys::kWearID, mWatchInfoDic.value(QZ_SocketKeys::kWearID));
     if (created && reply.para().contains(kAreaId))
         fence.insert(kAreaId, reply.para().value(kAreaId));
     mShown = fence;
     QZ_Notifier::instance().showToast(localized(created ? "电子栅栏添加成功" : "电子栅栏更新成功"));
     // The alarm worker reads the cache off the main thread: it gets a record of its own.
-    data->updateOneDeviceAlertDataWithAlertArr(mWatchInfoDic.value(kWearId), {QVariantMap(fence)});
+    data->updateOneDeviceAlertDataWithAlertArr(mWatchInfoDic.value(QZ_SocketKeys::kWearID), {QVariantMap(fence)});
     // Saved with the switch on: stored now, and sent with the fence's id.
     data->setCurDeviceAlertSwithWithImeiWithStatu(imei(), true);
     mOnOffBtn_->setChecked(true);

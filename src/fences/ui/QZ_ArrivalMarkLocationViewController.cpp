@@ -13,6 +13,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_PlacePickerState.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -25,8 +26,6 @@
 namespace {
 using QZ_FenceNet::canSend;
 
-const QString kPickerImei = QStringLiteral("imei");
-const QString kPickerWearId = QStringLiteral("wearID");
 const QString kLat = QStringLiteral("lat");
 const QString kLon = QStringLiteral("lon");
 constexpr int kPickerNaviHeight = 64;
@@ -212,7 +211,7 @@ void QZ_ArrivalMarkLocationViewController::viewDidAppear()
 
 void QZ_ArrivalMarkLocationViewController::chooseStartCentre()
 {
-    const QVariantMap watch = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(kPickerImei).toString());
+    const QVariantMap watch = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(QZ_SocketKeys::kImei).toString());
     const QZ_PlacePickerState::Start start = QZ_PlacePickerState::startCentre(mState, mLocationCoordinate, watch);
     if (start.coordinate.isValid())
         moveMapTo(start.coordinate);
@@ -296,7 +295,7 @@ void QZ_ArrivalMarkLocationViewController::queryGoHome()
 {
     if (!canSend())
         return;
-    const QVariantMap query{{kPickerImei, device().value(kPickerImei).toString()}, {QStringLiteral("locationType"), kGoHomeType}};
+    const QVariantMap query{{QZ_SocketKeys::kImei, device().value(QZ_SocketKeys::kImei).toString()}, {QStringLiteral("locationType"), kGoHomeType}};
     if (QZ_SocketLocMark::packageQueryLocMark(query))
         mNetHud.show();
 }
@@ -307,7 +306,7 @@ void QZ_ArrivalMarkLocationViewController::goHomeFound(const QZ_ReplyEvent &repl
     if (!reply.succeeded())
         return;
     const QVariantMap mark = reply.para().value(QStringLiteral("locationMarks")).toList().value(0).toMap();
-    const QVariant own = device().value(kPickerWearId);
+    const QVariant own = device().value(QZ_SocketKeys::kWearID);
     if (mark.isEmpty() || QZ_WearerKey::isNull(own) || QZ_WearerKey::int64Of(mark.value(QStringLiteral("wearerId"))) != QZ_WearerKey::int64Of(own))
         return;
     const QGeoCoordinate home = QZ_PlacePickerState::coordinateOf(mark);
@@ -329,19 +328,19 @@ void QZ_ArrivalMarkLocationViewController::saveGoHomeAddress()
     const QVariantMap watch = device();
     const QGeoCoordinate centre = mMapView->camera().target;
     QVariantMap mark{{QStringLiteral("name"), QStringLiteral("home")},
-                     {QStringLiteral("address"), address},
+                     {QZ_SocketKeys::kAddress, address},
                      {kLat, centre.latitude()},
                      {kLon, centre.longitude()},
                      {QStringLiteral("locationType"), kGoHomeType},
                      {QStringLiteral("coordinateType"), kCoordinateType},
-                     {kPickerImei, watch.value(kPickerImei).toString()}};
-    if (!QZ_WearerKey::isNull(watch.value(kPickerWearId)))
-        mark.insert(QStringLiteral("wearerId"), watch.value(kPickerWearId).toString());
+                     {QZ_SocketKeys::kImei, watch.value(QZ_SocketKeys::kImei).toString()}};
+    if (!QZ_WearerKey::isNull(watch.value(QZ_SocketKeys::kWearID)))
+        mark.insert(QStringLiteral("wearerId"), watch.value(QZ_SocketKeys::kWearID).toString());
     if (!canSend())
         return;
     bool sent = false;
-    if (mGoHome.contains(QStringLiteral("id"))) {
-        mark.insert(QStringLiteral("id"), mGoHome.value(QStringLiteral("id")));
+    if (mGoHome.contains(QZ_SocketKeys::kId)) {
+        mark.insert(QZ_SocketKeys::kId, mGoHome.value(QZ_SocketKeys::kId));
         sent = QZ_SocketLocMark::packageUpdateGoHome(mark);
     } else {
         sent = QZ_SocketLocMark::packageCreateGoHome(mark);

@@ -14,6 +14,7 @@
 #include "QZ_SavedPlaceRules.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
@@ -27,11 +28,9 @@
 namespace {
 using QZ_FenceNet::canSend;
 
-const QString kId = QStringLiteral("id");
 const QString kMarkId = QStringLiteral("locationMarkID");
 const QString kEnabled = QStringLiteral("enabled");
 const QString kNotice = QStringLiteral("notice");
-const QString kPlacesWearId = QStringLiteral("wearID");
 
 QString localizedPlacesText(const char *text)
 {
@@ -72,7 +71,7 @@ void QZ_ArrivalMarkViewController::viewDidLoad()
     mAddBtn = createNaviRightBtnWithSelector(localizedPlacesText("添加"), [this] { openEditor({}); });
     mWatchInfoDic = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initArrivalTableview();
-    mStandarKey = QStringLiteral("arrivalMarkState") + QZ_WearerKey::keyOf(mWatchInfoDic.value(kPlacesWearId))
+    mStandarKey = QStringLiteral("arrivalMarkState") + QZ_WearerKey::keyOf(mWatchInfoDic.value(QZ_SocketKeys::kWearID))
                   + QZ_GlobalData::shareQZData()->mLoginUidStr;
     refillFromCache();
     reloadTable();
@@ -153,7 +152,7 @@ void QZ_ArrivalMarkViewController::reloadTable()
 void QZ_ArrivalMarkViewController::refillFromCache()
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(kPlacesWearId));
+    mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(QZ_SocketKeys::kWearID));
     mOpen = QZ_Preferences::standard().value(mStandarKey).toList();
 }
 
@@ -192,7 +191,7 @@ void QZ_ArrivalMarkViewController::viewDidDisappear()
 
 void QZ_ArrivalMarkViewController::scoket_QueryArrival()
 {
-    const QVariant wearId = mWatchInfoDic.value(kPlacesWearId);
+    const QVariant wearId = mWatchInfoDic.value(QZ_SocketKeys::kWearID);
     const QVariantMap query{{QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId)}, {QStringLiteral("locationTypes"), QVariantList{0}}};
     if (canSend() && QZ_SocketLocMark::packageQueryLocMark(query))
         mNetHud.show();
@@ -220,13 +219,13 @@ void QZ_ArrivalMarkViewController::hearReplies()
         const QVariantMap para = reply.para();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         if (reply.succeeded()) {
-            data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(kPlacesWearId));
+            data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(QZ_SocketKeys::kWearID));
             QZ_Notifier::instance().showToast(localizedPlacesText("常用位置删除成功"));
-        } else if (!para.contains(QStringLiteral("msg"))) {
+        } else if (!para.contains(QZ_SocketKeys::kMsg)) {
             QZ_Notifier::instance().showToast(localizedPlacesText("常用位置删除失败"));
         }
         // A refused delete brings the row back from the cache.
-        mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(kPlacesWearId));
+        mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(QZ_SocketKeys::kWearID));
         showNoArrivalList(mMarks.isEmpty());
         reloadTable();
     });
@@ -312,14 +311,14 @@ void QZ_ArrivalMarkViewController::switchAnswered(bool succeeded)
 
 bool QZ_ArrivalMarkViewController::socketCall_UpdateLocMark(const QVariantMap &mark, bool on)
 {
-    if (!mark.contains(kId))
+    if (!mark.contains(QZ_SocketKeys::kId))
         return false;
-    QVariantMap record{{kId, mark.value(kId)}, {QStringLiteral("locationType"), 0}, {QStringLiteral("coordinateType"), 4},
+    QVariantMap record{{QZ_SocketKeys::kId, mark.value(QZ_SocketKeys::kId)}, {QStringLiteral("locationType"), 0}, {QStringLiteral("coordinateType"), 4},
                        {kEnabled, on}};
     for (const char *key : {"name", "address", "lat", "lon"})
         if (mark.contains(QString::fromLatin1(key)))
             record.insert(QString::fromLatin1(key), mark.value(QString::fromLatin1(key)));
-    const QVariant wearId = mWatchInfoDic.value(kPlacesWearId);
+    const QVariant wearId = mWatchInfoDic.value(QZ_SocketKeys::kWearID);
     if (!QZ_WearerKey::isNull(wearId))
         record.insert(QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId));
     QVariantMap notice = mark.contains(kNotice) ? mark.value(kNotice).toMap() : QZ_SavedPlaceRules::newNotice(on);
@@ -353,10 +352,10 @@ void QZ_ArrivalMarkViewController::deleteRow(int row)
 
 void QZ_ArrivalMarkViewController::socket_D_LOC_MARK(const QVariantMap &mark)
 {
-    if (!mark.contains(kId))
+    if (!mark.contains(QZ_SocketKeys::kId))
         return;
-    QVariantMap request{{QStringLiteral("ids"), QVariantList{QZ_WearerKey::int64Of(mark.value(kId))}}};
-    const QVariant wearId = mWatchInfoDic.value(kPlacesWearId);
+    QVariantMap request{{QStringLiteral("ids"), QVariantList{QZ_WearerKey::int64Of(mark.value(QZ_SocketKeys::kId))}}};
+    const QVariant wearId = mWatchInfoDic.value(QZ_SocketKeys::kWearID);
     if (!QZ_WearerKey::isNull(wearId))
         request.insert(QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId));
     if (QZ_SocketLocMark::packageDeleteLocMark(request))

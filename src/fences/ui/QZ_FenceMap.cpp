@@ -6,6 +6,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleCustomMarker.h"
 #include "QZ_MapView.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchLocation.h"
 
@@ -21,7 +22,7 @@ bool isOrigin(const QGeoCoordinate &c)
 QZ_FenceMap::QZ_FenceMap(QZ_MapView *map, const QString &imei, QObject *parent) : QObject(parent), mMap(map)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QGeoCoordinate latest = QZ_WatchLocation::coordinateOfLoc(data->getOneDeviceLatestData(imei).value(QStringLiteral("loc")).toMap());
+    const QGeoCoordinate latest = QZ_WatchLocation::coordinateOfLoc(data->getOneDeviceLatestData(imei).value(QZ_SocketKeys::kLoc).toMap());
     if (isGoogle()) {
         mMap->setCamera({latest, kGoogleZoom});
         return;

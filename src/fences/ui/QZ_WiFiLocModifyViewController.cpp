@@ -11,6 +11,7 @@
 #include "QZ_MapView.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketModifyWiFi.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
@@ -25,8 +26,6 @@
 namespace {
 using QZ_FenceNet::canSend;
 
-const QString kFixImei = QStringLiteral("imei");
-const QString kLoc = QStringLiteral("loc");
 const QString kWifis = QStringLiteral("wifis");
 constexpr int kFixNaviHeight = 64;
 
@@ -70,7 +69,7 @@ void QZ_WiFiLocModifyViewController::setArguments(const QVariantMap &args)
 
 QString QZ_WiFiLocModifyViewController::imei() const
 {
-    return mDeviceInfo.value(kFixImei).toString();
+    return mDeviceInfo.value(QZ_SocketKeys::kImei).toString();
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -109,7 +108,7 @@ void QZ_WiFiLocModifyViewController::viewDidLoad()
     hearReply(QZ_SocketModifyWiFi::kGetWifiWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        if (reply.succeeded() && para.value(kFixImei).toString() == imei())
+        if (reply.succeeded() && para.value(QZ_SocketKeys::kImei).toString() == imei())
             mDeviceWiFi_ = para.value(kWifis).toList();
     }, imei());
     scoket_G_TRACKER_WIFI();
@@ -222,15 +221,15 @@ void QZ_WiFiLocModifyViewController::socket_WiFiLocModify()
     for (const QVariant &entry : cached)
         wifis.append(networkOf(entry.toMap()));
     const QGeoCoordinate centre = mMapView->camera().target;
-    const QVariantMap para{{kFixImei, imei()}, {QStringLiteral("latitude"), centre.latitude()},
+    const QVariantMap para{{QZ_SocketKeys::kImei, imei()}, {QStringLiteral("latitude"), centre.latitude()},
                            {QStringLiteral("longitude"), centre.longitude()}, {kWifis, wifis}};
     if (!canSend())
         return;
     mModifyLoc = centre;
     mModifyAddress = mAddress->address();
-    if (QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketModifyWiFi::kModifyId},
-                                            {QStringLiteral("cmd"), QStringLiteral("U_WIFI_LOCATION")},
-                                            {QStringLiteral("para"), para}}))
+    if (QZ_SocketPackageSender::sendRecord({{QZ_SocketKeys::kId, QZ_SocketModifyWiFi::kModifyId},
+                                            {QZ_SocketKeys::kCmd, QStringLiteral("U_WIFI_LOCATION")},
+                                            {QZ_SocketKeys::kPara, para}}))
         mNetHud.show();
 }
 
@@ -239,19 +238,19 @@ void QZ_WiFiLocModifyViewController::corrected(const QZ_ReplyEvent &reply)
     mNetHud.hide();
     if (!reply.succeeded()) {
         // With a message the command layer has shown it already.
-        if (!reply.para().contains(QStringLiteral("msg")))
+        if (!reply.para().contains(QZ_SocketKeys::kMsg))
             QZ_Notifier::instance().showToast(localizedFixText("WiFi修正不成功"));
         return;
     }
     QZ_Notifier::instance().showToast(localizedFixText("WiFi修正成功"));
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     QVariantMap latest = data->getOneDeviceLatestData(imei());
-    QVariantMap loc = latest.value(kLoc).toMap();
+    QVariantMap loc = latest.value(QZ_SocketKeys::kLoc).toMap();
     loc.insert(QStringLiteral("lat"), mModifyLoc.latitude());
     loc.insert(QStringLiteral("lon"), mModifyLoc.longitude());
     if (!mModifyAddress.isEmpty())
-        loc.insert(QStringLiteral("address"), mModifyAddress);
-    latest.insert(kLoc, loc);
+        loc.insert(QZ_SocketKeys::kAddress, mModifyAddress);
+    latest.insert(QZ_SocketKeys::kLoc, loc);
     data->saveOneDeviceLatestDataWithImei(latest, imei());
     QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
 }
@@ -260,9 +259,9 @@ void QZ_WiFiLocModifyViewController::scoket_G_TRACKER_WIFI()
 {
     if (!canSend())
         return;
-    if (QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketModifyWiFi::kGetWifiId},
-                                            {QStringLiteral("cmd"), QStringLiteral("G_TRACKER_WIFI")},
-                                            {QStringLiteral("para"), QVariantMap{{kFixImei, imei()}}}}))
+    if (QZ_SocketPackageSender::sendRecord({{QZ_SocketKeys::kId, QZ_SocketModifyWiFi::kGetWifiId},
+                                            {QZ_SocketKeys::kCmd, QStringLiteral("G_TRACKER_WIFI")},
+                                            {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei()}}}}))
         mNetHud.show();
 }
 

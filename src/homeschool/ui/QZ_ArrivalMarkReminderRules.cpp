@@ -4,14 +4,13 @@
 #include "QZ_HomeSchoolDates.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocalizedForms.h"
+#include "QZ_SocketKeys.h"
 
 #include <QVariantList>
 
 namespace {
 constexpr int kMondayFirst = 1;
 constexpr qint64 kMinuteSecs = 60;
-const QString kRuleHomePlace = QStringLiteral("homePostion");
-const QString kRuleSchoolPlace = QStringLiteral("schoolPosition");
 const QString kRuleReachHome = QStringLiteral("reachHomeTime");
 const QString kRuleReachSchool = QStringLiteral("reachSchoolTime");
 const QString kRuleLeaveSchool = QStringLiteral("leaveSchoolTime");
@@ -76,11 +75,11 @@ QString QZ_ArrivalMarkReminderRules::repeatText(const QStringList &days)
 
 QString QZ_ArrivalMarkReminderRules::firstProblem(const QVariantMap &config, const QStringList &days)
 {
-    if (!config.contains(kRuleHomePlace))
+    if (!config.contains(QZ_SocketKeys::kHomePostion))
         return QZ_Localizable::text("您还没有设置家的位置。");
     if (!hasTime(config, kRuleReachHome))
         return QZ_Localizable::text("您还没有设置到家时间。");
-    if (!config.contains(kRuleSchoolPlace))
+    if (!config.contains(QZ_SocketKeys::kSchoolPosition))
         return QZ_Localizable::text("您还没有设置学校的位置。");
     if (!hasTime(config, kRuleReachSchool))
         return QZ_Localizable::text("您还没有设置到校时间。");

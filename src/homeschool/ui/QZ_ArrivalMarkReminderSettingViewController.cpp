@@ -15,6 +15,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_Timing.h"
 #include "RVZPromptView.h"
@@ -37,13 +38,9 @@ constexpr int kGeocodeRadiusMetres = 1000;
 constexpr qint64 kSettingBusyMsecs = 60 * 1000;
 constexpr int kLeaveAfterCreateMsecs = 300;
 constexpr int kPlacePickerState = 1001;
-const QString kSettingId = QStringLiteral("id");
 const QString kLat = QStringLiteral("lat");
 const QString kLon = QStringLiteral("lon");
-const QString kAddress = QStringLiteral("address");
 const QString kOnOff = QStringLiteral("onoff");
-const QString kSettingHomePlace = QStringLiteral("homePostion");
-const QString kSettingSchoolPlace = QStringLiteral("schoolPosition");
 
 QString localized(const char *text)
 {
@@ -62,7 +59,7 @@ QVariantMap device()
 
 QString placeKeyOf(int tag)
 {
-    return tag == Rules::kHomeRow ? kSettingHomePlace : kSettingSchoolPlace;
+    return tag == Rules::kHomeRow ? QZ_SocketKeys::kHomePostion : QZ_SocketKeys::kSchoolPosition;
 }
 
 QString timeKeyOf(int tag)
@@ -76,7 +73,7 @@ QString timeKeyOf(int tag)
 
 bool hasPlaceId(const QVariantMap &config, const QString &key)
 {
-    return config.value(key).toMap().contains(kSettingId);
+    return config.value(key).toMap().contains(QZ_SocketKeys::kId);
 }
 
 QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
@@ -234,7 +231,7 @@ void QZ_ArrivalMarkReminderSettingViewController::viewWillAppear()
 void QZ_ArrivalMarkReminderSettingViewController::fillView()
 {
     for (int tag : {Rules::kHomeRow, Rules::kSchoolRow}) {
-        const QString address = mConfigDic.value(placeKeyOf(tag)).toMap().value(kAddress).toString();
+        const QString address = mConfigDic.value(placeKeyOf(tag)).toMap().value(QZ_SocketKeys::kAddress).toString();
         showInRow(tag, address);
         if (address.isEmpty() && mConfigDic.contains(placeKeyOf(tag)))
             reverseGeocode(tag);
@@ -267,7 +264,7 @@ void QZ_ArrivalMarkReminderSettingViewController::reverseGeocode(int tag)
                              [this, tag, point](bool ok, const std::optional<QZ_PlaceDetails> &found, const QString &) {
                                  const QVariantMap now = mConfigDic.value(placeKeyOf(tag)).toMap();
                                  // A place picked meanwhile keeps its own address.
-                                 if (!ok || !found || !now.value(kAddress).toString().isEmpty()
+                                 if (!ok || !found || !now.value(QZ_SocketKeys::kAddress).toString().isEmpty()
                                      || QGeoCoordinate(now.value(kLat).toDouble(), now.value(kLon).toDouble()) != point)
                                      return;
                                  mFoundAddresses.insert(tag, found->formattedAddress);
@@ -321,11 +318,11 @@ void QZ_ArrivalMarkReminderSettingViewController::arrivalMarkLocationBackWithFor
     if (tag != Rules::kHomeRow && tag != Rules::kSchoolRow)
         return;
     const QString key = placeKeyOf(tag);
-    QVariantMap place{{kAddress, address}, {kLat, latitude}, {kLon, longitude}};
+    QVariantMap place{{QZ_SocketKeys::kAddress, address}, {kLat, latitude}, {kLon, longitude}};
     // The server knows the place by its id: a replaced place keeps it.
     const QVariantMap replaced = mConfigDic.value(key).toMap();
-    if (replaced.contains(kSettingId))
-        place.insert(kSettingId, replaced.value(kSettingId));
+    if (replaced.contains(QZ_SocketKeys::kId))
+        place.insert(QZ_SocketKeys::kId, replaced.value(QZ_SocketKeys::kId));
     mConfigDic.insert(key, place);
     mFoundAddresses.remove(tag);
     showInRow(tag, address);
@@ -402,21 +399,21 @@ void QZ_ArrivalMarkReminderSettingViewController::saveBtnAction()
         return;
     }
     mConfigDic.insert(QStringLiteral("frequency"), Rules::frequencyOfDays(mSelectedDayArray));
-    mConfigDic.insert(QStringLiteral("imei"), device().value(QStringLiteral("imei")).toString());
+    mConfigDic.insert(QZ_SocketKeys::kImei, device().value(QZ_SocketKeys::kImei).toString());
     socketCallUpdateJXTXAskLocSwh();
 }
 
 void QZ_ArrivalMarkReminderSettingViewController::socketCallUpdateJXTXAskLocSwh()
 {
     const QVariantMap watch = device();
-    if (hasPlaceId(mConfigDic, kSettingHomePlace) || hasPlaceId(mConfigDic, kSettingSchoolPlace)
+    if (hasPlaceId(mConfigDic, QZ_SocketKeys::kHomePostion) || hasPlaceId(mConfigDic, QZ_SocketKeys::kSchoolPosition)
         || QZ_ContinuousLocationGate::hasContinuousLocation(watch)) {
         mAskLocSwh = true;
         socketCallUpdateJXTX();
         return;
     }
     QPointer<QZ_ArrivalMarkReminderSettingViewController> screen(this);
-    const QString imei = watch.value(QStringLiteral("imei")).toString();
+    const QString imei = watch.value(QZ_SocketKeys::kImei).toString();
     QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
                                       {localized("取消"), localized("确定")}, [screen, imei](int index) {
                                           if (!screen)
@@ -434,10 +431,10 @@ QVariantList QZ_ArrivalMarkReminderSettingViewController::marksToSend(bool updat
     QVariantMap config = mConfigDic;
     for (int tag : {Rules::kHomeRow, Rules::kSchoolRow}) {
         QVariantMap place = config.value(placeKeyOf(tag)).toMap();
-        if (place.value(kAddress).toString().isEmpty() && mFoundAddresses.contains(tag))
-            place.insert(kAddress, mFoundAddresses.value(tag));
+        if (place.value(QZ_SocketKeys::kAddress).toString().isEmpty() && mFoundAddresses.contains(tag))
+            place.insert(QZ_SocketKeys::kAddress, mFoundAddresses.value(tag));
         if (!update)
-            place.remove(kSettingId);
+            place.remove(QZ_SocketKeys::kId);
         config.insert(placeKeyOf(tag), place);
     }
     if (!update)
@@ -448,7 +445,7 @@ QVariantList QZ_ArrivalMarkReminderSettingViewController::marksToSend(bool updat
 void QZ_ArrivalMarkReminderSettingViewController::socketCallUpdateJXTX()
 {
     // Both places known to the server: an update; otherwise both are created anew.
-    const bool update = hasPlaceId(mConfigDic, kSettingHomePlace) && hasPlaceId(mConfigDic, kSettingSchoolPlace);
+    const bool update = hasPlaceId(mConfigDic, QZ_SocketKeys::kHomePostion) && hasPlaceId(mConfigDic, QZ_SocketKeys::kSchoolPosition);
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     const QVariantList marks = marksToSend(update);
@@ -476,7 +473,7 @@ void QZ_ArrivalMarkReminderSettingViewController::tellSaved()
 {
     if (mDelegateObject && mReminderSettingDelegate)
         mReminderSettingDelegate->homeSchoolReminderSettingFinished(mConfigDic);
-    engine()->resetHomeSchoolReminderlog(mConfigDic.value(QStringLiteral("imei")).toString());
+    engine()->resetHomeSchoolReminderlog(mConfigDic.value(QZ_SocketKeys::kImei).toString());
 }
 
 void QZ_ArrivalMarkReminderSettingViewController::created(bool accepted)
@@ -488,7 +485,7 @@ void QZ_ArrivalMarkReminderSettingViewController::created(bool accepted)
     tellSaved();
     const QVariantMap watch = device();
     // The server gave the marks their ids: read them back so that the next save updates them.
-    engine()->socketCallQueryHSMinder(watch.value(QStringLiteral("wearID")));
+    engine()->socketCallQueryHSMinder(watch.value(QZ_SocketKeys::kWearID));
     engine()->socketCallLoc(watch);
     QZ_Timing::singleShot(kLeaveAfterCreateMsecs, this, [this] { naviBackBtnAction(); });
 }

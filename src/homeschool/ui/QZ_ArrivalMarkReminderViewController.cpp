@@ -10,6 +10,7 @@
 #include "QZ_HomeSchoolNotices.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "RVZPromptView.h"
 
@@ -28,8 +29,6 @@ constexpr int kDiscSide = 26;
 constexpr int kLogRowHeight = 34;
 constexpr int kOverviewConfirmIndex = 1;
 const QString kOverviewOnOff = QStringLiteral("onoff");
-const QString kOverviewHomePlace = QStringLiteral("homePostion");
-const QString kOverviewSchoolPlace = QStringLiteral("schoolPosition");
 
 QString overviewLocalized(const char *text)
 {
@@ -98,7 +97,7 @@ QString todayText()
 
 bool overviewHasPlaceId(const QVariantMap &config, const QString &key)
 {
-    return config.value(key).toMap().contains(QStringLiteral("id"));
+    return config.value(key).toMap().contains(QZ_SocketKeys::kId);
 }
 } // namespace
 
@@ -109,7 +108,7 @@ QZ_ArrivalMarkReminderViewController::QZ_ArrivalMarkReminderViewController(QWidg
 
 QString QZ_ArrivalMarkReminderViewController::currentImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -321,7 +320,7 @@ void QZ_ArrivalMarkReminderViewController::sendSwitch(bool on)
     if (!mConfig)
         return;
     // Checked here so that the engine's refusal can only mean the link was closed.
-    if (!overviewHasPlaceId(*mConfig, kOverviewHomePlace) && !overviewHasPlaceId(*mConfig, kOverviewSchoolPlace)) {
+    if (!overviewHasPlaceId(*mConfig, QZ_SocketKeys::kHomePostion) && !overviewHasPlaceId(*mConfig, QZ_SocketKeys::kSchoolPosition)) {
         mControlSwitch->setChecked(!on);
         QZ_Notifier::instance().showAlert(overviewLocalized("温馨提示"), overviewLocalized("位置信息异常，请重新设置。"), {overviewLocalized("确定")});
         return;

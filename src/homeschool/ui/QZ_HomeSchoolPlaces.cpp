@@ -7,6 +7,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolManager.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 #include "RVZPromptView.h"
 
@@ -44,7 +45,7 @@ std::optional<QGeoCoordinate> QZ_HomeSchoolPlaces::coordinateOf(const QVariantMa
 
 QVariantMap QZ_HomeSchoolPlaces::pickedPlace(QVariantMap place, const QString &address, double latitude, double longitude)
 {
-    place.insert(QStringLiteral("address"), address);
+    place.insert(QZ_SocketKeys::kAddress, address);
     place.insert(kLatitude, latitude);
     place.insert(kLongitude, longitude);
     return place;
@@ -62,12 +63,12 @@ QZ_BaseViewController *QZ_HomeSchoolPlaces::createPicker(QObject *delegate, cons
 
 QString QZ_HomeSchoolPlaces::currentWearId()
 {
-    return QZ_WearerKey::keyOf(QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("wearID")));
+    return QZ_WearerKey::keyOf(QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kWearID));
 }
 
 QString QZ_HomeSchoolPlaces::currentImei()
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 QZ_NewHomeSchoolConfigModel &QZ_HomeSchoolPlaces::currentConfig()

@@ -6,6 +6,7 @@
 #include "QZ_HomeSchoolText.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolConfigModel.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 bool isFourDigits(const QString &text)
@@ -20,7 +21,7 @@ bool isFourDigits(const QString &text)
 
 QString addressOr(const QVariantMap &place)
 {
-    const QString address = QZ_NewHomeSchoolConfigModel::safeGetDicStr(place, QStringLiteral("address"));
+    const QString address = QZ_NewHomeSchoolConfigModel::safeGetDicStr(place, QZ_SocketKeys::kAddress);
     return address.isEmpty() ? QZ_Localizable::text("请设置地址") : address;
 }
 } // namespace

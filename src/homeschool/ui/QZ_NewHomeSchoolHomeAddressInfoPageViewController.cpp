@@ -7,6 +7,7 @@
 #include "QZ_NewHomeSchoolConfigModel.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -16,7 +17,6 @@ namespace Places = QZ_HomeSchoolPlaces;
 
 namespace {
 const QString kName = QStringLiteral("name");
-const QString kHomeAddress = QStringLiteral("address");
 const QString kHomeSsid = QStringLiteral("ssid");
 const QString kMac = QStringLiteral("mac");
 
@@ -35,9 +35,9 @@ void QZ_NewHomeSchoolHomeAddressInfoPageViewController::viewDidLoad()
 {
     QZ_HomeSchoolPlacePage::viewDidLoad();
     if (mPlace.isEmpty())
-        mPlace = {{QStringLiteral("id"), QString()},
+        mPlace = {{QZ_SocketKeys::kId, QString()},
                   {kName, QZ_Localizable::text("自己家")},
-                  {kHomeAddress, QString()},
+                  {QZ_SocketKeys::kAddress, QString()},
                   {kHomeSsid, QString()},
                   {kMac, QString()}};
     loadPage({QZ_Localizable::text("家的地址"), QZ_Geocoder::kNearbyResidential, QZ_Localizable::text("附近的小区"),
@@ -77,7 +77,7 @@ int QZ_NewHomeSchoolHomeAddressInfoPageViewController::addDetailRows(QWidget *ta
 
 void QZ_NewHomeSchoolHomeAddressInfoPageViewController::viewWillAppear()
 {
-    const QString address = homeTextOf(mPlace, kHomeAddress);
+    const QString address = homeTextOf(mPlace, QZ_SocketKeys::kAddress);
     const QString ssid = homeTextOf(mPlace, kHomeSsid);
     // An emptied label shows as empty, the default only as a hint: what shows is what is saved.
     mNameRow->contentTextField()->setText(homeTextOf(mPlace, kName));

@@ -11,6 +11,7 @@
 #include "QZ_NewHomeSchoolManager.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "RVZPromptView.h"
 
 #include <QLabel>
@@ -160,7 +161,7 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::refresh(bool animated)
             row->setDeleteHidden(!mDeleteState, animated);
         row->iconLabel()->setText(QString::number(i + 1));
         row->markLabel()->setText(textOf(home, QStringLiteral("name")));
-        row->addressLabel()->setText(textOf(home, QStringLiteral("address")));
+        row->addressLabel()->setText(textOf(home, QZ_SocketKeys::kAddress));
         row->wifiTitleLabel()->setText(QStringLiteral("WiFi"));
         const QString ssid = textOf(home, QStringLiteral("ssid"));
         row->wifiContentLabel()->setText(ssid.isEmpty() ? QZ_Localizable::text("无") : ssid);
@@ -225,7 +226,7 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::deleteConfirmed(const QV
 {
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    const QString id = textOf(home, QStringLiteral("id"));
+    const QString id = textOf(home, QZ_SocketKeys::kId);
     // A home the server never numbered cannot be deleted there: nothing is sent, nothing waits.
     if (id.isEmpty()) {
         qCWarning(lcHomeSchool) << "home address list: a home without an id is not deleted";

@@ -18,6 +18,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_Timer.h"
 #include "QZ_WearerKey.h"
 #include "RVZPromptView.h"
@@ -94,7 +95,7 @@ QVariantMap QZ_NewHomeSchoolMainPageViewController::currentDevice() const
 QZ_NewHomeSchoolConfigModel &QZ_NewHomeSchoolMainPageViewController::getCurrentHomeSchoolConfigDic() const
 {
     return QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(
-        QZ_WearerKey::keyOf(currentDevice().value(QStringLiteral("wearID"))));
+        QZ_WearerKey::keyOf(currentDevice().value(QZ_SocketKeys::kWearID)));
 }
 
 void QZ_NewHomeSchoolMainPageViewController::viewDidLoad()
@@ -387,7 +388,7 @@ void QZ_NewHomeSchoolMainPageViewController::canShowOpenAlert()
 
 void QZ_NewHomeSchoolMainPageViewController::reUpdateProgressViewTimeOut()
 {
-    const QString wearId = QZ_WearerKey::keyOf(currentDevice().value(QStringLiteral("wearID")));
+    const QString wearId = QZ_WearerKey::keyOf(currentDevice().value(QZ_SocketKeys::kWearID));
     const int status = QZ_NewHomeSchoolManager::shareManager()->getTracerTimePeriodStatus(wearId, QZ_Clock::now());
     onProgressAnimations(status >= 0 && status < 6 ? status : 0, true);
 }
@@ -418,7 +419,7 @@ void QZ_NewHomeSchoolMainPageViewController::onOffButtonAction()
         return;
     }
     const QVariantMap watch = currentDevice();
-    const QString imei = watch.value(QStringLiteral("imei")).toString();
+    const QString imei = watch.value(QZ_SocketKeys::kImei).toString();
     if (QZ_ContinuousLocationGate::hasContinuousLocation(watch)) {
         QZ_ContinuousLocationGate::keepOn(imei);
         sendOnOff();
@@ -438,7 +439,7 @@ void QZ_NewHomeSchoolMainPageViewController::switchOnAnswered(int)
     // Offline the commands could not leave: the send gate says so instead of failing silently.
     if (!canSend())
         return;
-    QZ_ContinuousLocationGate::turnOn(currentDevice().value(QStringLiteral("imei")).toString());
+    QZ_ContinuousLocationGate::turnOn(currentDevice().value(QZ_SocketKeys::kImei).toString());
     packageOnOffHomeSchool();
     mNetHud.show();
 }
@@ -479,7 +480,7 @@ void QZ_NewHomeSchoolMainPageViewController::homeSchoolResponse(const QZ_HomeSch
 
 void QZ_NewHomeSchoolMainPageViewController::childEventAdded(const QZ_HomeSchoolChildEvent &event)
 {
-    if (event.wearerId == QZ_WearerKey::keyOf(currentDevice().value(QStringLiteral("wearID"))))
+    if (event.wearerId == QZ_WearerKey::keyOf(currentDevice().value(QZ_SocketKeys::kWearID)))
         updateViewData();
 }
 
@@ -499,7 +500,7 @@ void QZ_NewHomeSchoolMainPageViewController::openHomeRow(int row)
         return;
     }
     const QVariantMap school = getCurrentHomeSchoolConfigDic().schoolPostion;
-    const bool known = !school.isEmpty() && !QZ_NewHomeSchoolConfigModel::safeGetDicStr(school, QStringLiteral("id")).isEmpty();
+    const bool known = !school.isEmpty() && !QZ_NewHomeSchoolConfigModel::safeGetDicStr(school, QZ_SocketKeys::kId).isEmpty();
     QVariantMap args{{QStringLiteral("pageState"), known ? 20002 : 20001}};
     if (known)
         args.insert(QStringLiteral("schoolPostion"), school);

@@ -9,6 +9,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolManager.h"
 #include "QZ_NewHomeSchoolNotifyListPageTableViewCell.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 #include <QLabel>
@@ -38,7 +39,7 @@ void QZ_NewHomeSchoolNotifyListPageViewController::viewDidLoad()
 
 void QZ_NewHomeSchoolNotifyListPageViewController::initData()
 {
-    const QString wearId = QZ_WearerKey::keyOf(QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("wearID")));
+    const QString wearId = QZ_WearerKey::keyOf(QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kWearID));
     QZ_NewHomeSchoolManager *manager = QZ_NewHomeSchoolManager::shareManager();
     QZ_NewHomeSchoolConfigModel &config = manager->getConfigDicByWearId(wearId);
     mGroups = qzHomeSchoolEventGroups(manager->getEventArray(config), config);

@@ -6,6 +6,7 @@
 #include "QZ_NewHomeSchoolAddressInfoPageDetailAddressTableViewCell.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -28,9 +29,9 @@ void QZ_NewHomeSchoolSchoolAddressInfoPageViewController::viewDidLoad()
 {
     QZ_HomeSchoolPlacePage::viewDidLoad();
     if (mPlace.isEmpty())
-        mPlace = {{QStringLiteral("id"), QString()},
+        mPlace = {{QZ_SocketKeys::kId, QString()},
                   {QStringLiteral("name"), QZ_Localizable::text("学校")},
-                  {QStringLiteral("address"), QString()}};
+                  {QZ_SocketKeys::kAddress, QString()}};
     loadPage({QZ_Localizable::text("学校的地址"), QZ_Geocoder::kNearbySchool, QZ_Localizable::text("附近的学校"),
               kDetailTableTag, kAroundTableTag});
 }
@@ -49,7 +50,7 @@ int QZ_NewHomeSchoolSchoolAddressInfoPageViewController::addDetailRows(QWidget *
 
 void QZ_NewHomeSchoolSchoolAddressInfoPageViewController::viewWillAppear()
 {
-    const QString address = mPlace.value(QStringLiteral("address")).toString();
+    const QString address = mPlace.value(QZ_SocketKeys::kAddress).toString();
     mAddressRow->contentLabel()->setText(address.isEmpty() ? QZ_Localizable::text("地图选点") : address);
     // Google's nearby search is asked for 1000 m; AMap's around search keeps its own radius.
     const bool google = QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;

@@ -16,6 +16,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 #include "RVZPromptView.h"
 
@@ -106,7 +107,7 @@ void QZ_NewHomeSchoolTimeSetPageViewController::initView()
 static QZ_NewHomeSchoolConfigModel &currentConfig()
 {
     const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
-    return QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(QZ_WearerKey::keyOf(device.value(QStringLiteral("wearID"))));
+    return QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(QZ_WearerKey::keyOf(device.value(QZ_SocketKeys::kWearID)));
 }
 
 void QZ_NewHomeSchoolTimeSetPageViewController::viewWillAppear()
@@ -223,8 +224,8 @@ void QZ_NewHomeSchoolTimeSetPageViewController::saveButtonAction()
     const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     const QZ_NewHomeSchoolConfigModel &config = currentConfig();
     QZ_NewHomeSchoolManager::shareManager()->savePeriodToServer(
-        mBuffer.toPeriods(config, QZ_WearerKey::keyOf(device.value(QStringLiteral("wearID"))),
-                          device.value(QStringLiteral("imei")).toString(), mEachEnabledSwitch->isChecked()));
+        mBuffer.toPeriods(config, QZ_WearerKey::keyOf(device.value(QZ_SocketKeys::kWearID)),
+                          device.value(QZ_SocketKeys::kImei).toString(), mEachEnabledSwitch->isChecked()));
     mNetHud.show();
 }
 

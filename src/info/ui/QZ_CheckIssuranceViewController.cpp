@@ -6,6 +6,7 @@
 #include "QZ_IssurancePolicyText.h"
 #include "QZ_IssuranceSignFile.h"
 #include "QZ_Localizable.h"
+#include "QZ_SocketKeys.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -73,8 +74,8 @@ void QZ_CheckIssuranceViewController::viewDidLoad()
 
     title("宝贝信息");
     line("宝贝:", policy.value(QStringLiteral("insuredName")).toString());
-    line("宝贝IMEI号:", policy.value(QStringLiteral("imei")).toString());
-    line("孩子现居住省份:", QZ_IssurancePolicyText::province(policy.value(QStringLiteral("address")).toString()));
+    line("宝贝IMEI号:", policy.value(QZ_SocketKeys::kImei).toString());
+    line("孩子现居住省份:", QZ_IssurancePolicyText::province(policy.value(QZ_SocketKeys::kAddress).toString()));
     title("投保人信息");
     line("投保人与宝贝关系:", QZ_IssurancePolicyText::relation(policy.value(QStringLiteral("phRelateship"))));
     line("投保人:", policy.value(QStringLiteral("phName")).toString());
@@ -85,7 +86,7 @@ void QZ_CheckIssuranceViewController::viewDidLoad()
     mSignature = new QLabel(content);
     mSignature->setObjectName(QStringLiteral("signatureImageView"));
     const QImage signature = QZ_IssuranceSignFile::getOneDeviceSignImgWithaImei(
-        QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString());
+        QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString());
     if (!signature.isNull())
         mSignature->setPixmap(QPixmap::fromImage(signature).scaledToHeight(80, Qt::SmoothTransformation));
     grid->addWidget(mSignature, row++, 1);

@@ -6,6 +6,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketFeedback.h"
 #include "QZ_TextInputFilter.h"
@@ -104,11 +105,11 @@ void QZ_FeedbackViewController::commitAction()
 
 void QZ_FeedbackViewController::socketCall_feedback()
 {
-    const QVariantMap record{{QStringLiteral("id"), QZ_SocketFeedback::kFeedbackId},
-                             {QStringLiteral("cmd"), QStringLiteral("C_FEEDBACK")},
-                             {QStringLiteral("para"),
+    const QVariantMap record{{QZ_SocketKeys::kId, QZ_SocketFeedback::kFeedbackId},
+                             {QZ_SocketKeys::kCmd, QStringLiteral("C_FEEDBACK")},
+                             {QZ_SocketKeys::kPara,
                               QVariantMap{{QStringLiteral("contact"), mPhoneNumField_->text()},
-                                          {QStringLiteral("content"), mContentTextview_->toPlainText()}}}};
+                                          {QZ_SocketKeys::kContent, mContentTextview_->toPlainText()}}}};
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     if (!engine->getNetcallAvailable(true))
         return;

@@ -6,6 +6,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_PainterView.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -104,6 +105,6 @@ QImage QZ_SigntureViewController::getImageFromView(QWidget *view)
 
 bool QZ_SigntureViewController::writeToFile(const QImage &image)
 {
-    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
     return QZ_IssuranceSignFile::saveOneDeviceSignImgWithImei(image, imei);
 }

@@ -14,6 +14,7 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
@@ -28,7 +29,6 @@
 #include <QTime>
 
 namespace {
-const QString kContLocImei = QStringLiteral("imei");
 const QString kInterval = QStringLiteral("interval");
 const QString kIntervalRange = QStringLiteral("intervalRange");
 constexpr int kSide = 15;
@@ -72,7 +72,7 @@ QVariantMap QZ_ContLocViewController::device() const
 
 QString QZ_ContLocViewController::imei() const
 {
-    return QZ_WearerKey::keyOf(device().value(kContLocImei));
+    return QZ_WearerKey::keyOf(device().value(QZ_SocketKeys::kImei));
 }
 
 bool QZ_ContLocViewController::isWeekly() const

@@ -12,6 +12,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_PortraitImage.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketHistoryLoc.h"
 #include "QZ_SystemConfig.h"
@@ -28,8 +29,6 @@
 namespace {
 Q_LOGGING_CATEGORY(lcHistory, "qz.location.history", QtWarningMsg)
 
-const QString kHistoryLoc = QStringLiteral("loc");
-const QString kHistoryAddress = QStringLiteral("address");
 constexpr int kNaviHeight = 64;
 constexpr int kPanelMargin = 10;
 constexpr int kPanelHeight = 66;
@@ -57,7 +56,7 @@ QString QZ_HistoryLocationViewController::getDayString(const QDate &date)
 
 QGeoCoordinate QZ_HistoryLocationViewController::coordinateOf(const QVariantMap &point)
 {
-    const QVariantMap loc = point.value(kHistoryLoc).toMap();
+    const QVariantMap loc = point.value(QZ_SocketKeys::kLoc).toMap();
     return QGeoCoordinate(QZ_WatchLocation::degrees(loc.value(QStringLiteral("lat"))).value_or(0),
                           QZ_WatchLocation::degrees(loc.value(QStringLiteral("lon"))).value_or(0));
 }
@@ -115,10 +114,10 @@ void QZ_HistoryLocationViewController::initMapview()
 
 void QZ_HistoryLocationViewController::centreOnLatestLocation()
 {
-    const QVariantMap latest = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(QStringLiteral("imei")).toString());
+    const QVariantMap latest = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(QZ_SocketKeys::kImei).toString());
     if (!QZ_WatchLocation::isValidLocation(latest))
         return;
-    centreOn(coordinateOf({{kHistoryLoc, latest}}), false);
+    centreOn(coordinateOf({{QZ_SocketKeys::kLoc, latest}}), false);
 }
 
 void QZ_HistoryLocationViewController::centreOn(const QGeoCoordinate &point, bool keepZoom)
@@ -273,9 +272,9 @@ void QZ_HistoryLocationViewController::pickerClosed()
 void QZ_HistoryLocationViewController::socketCall_getHistory()
 {
     const QDate day = mPicker->date();
-    const QVariantMap record{{QStringLiteral("id"), QZ_SocketHistoryLoc::kHistoryId},
-                             {QStringLiteral("cmd"), QStringLiteral("Q_LOCATION")},
-                             {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), device().value(QStringLiteral("imei"))},
+    const QVariantMap record{{QZ_SocketKeys::kId, QZ_SocketHistoryLoc::kHistoryId},
+                             {QZ_SocketKeys::kCmd, QStringLiteral("Q_LOCATION")},
+                             {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, device().value(QZ_SocketKeys::kImei)},
                                                                   {QStringLiteral("date"), day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000")}}}};
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
@@ -295,14 +294,14 @@ void QZ_HistoryLocationViewController::hearWatchReplies()
     hearReply(QZ_SocketHistoryLoc::kHistoryWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // Only the answer to this screen's own request: an earlier day's late reply is not drawn.
-        if (mPendingStamp.isEmpty() || para.value(QStringLiteral("echo")).toString() != mPendingStamp)
+        if (mPendingStamp.isEmpty() || para.value(QZ_SocketKeys::kEcho).toString() != mPendingStamp)
             return;
         mPendingStamp.clear();
         mNetHud.hide();
         if (!reply.succeeded())
             return;
         showDayPoints(para.value(QStringLiteral("locs")).toList());
-    }, device().value(QStringLiteral("imei")).toString());
+    }, device().value(QZ_SocketKeys::kImei).toString());
 }
 
 void QZ_HistoryLocationViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
@@ -371,7 +370,7 @@ void QZ_HistoryLocationViewController::markSelected(std::optional<int> index)
     if (!index || *index < 0 || *index >= mAnnotations.size())
         return;
     const QVariantMap watch = device();
-    auto *view = new QZ_HistoryAnnotationView(watch.value(QStringLiteral("wearID")), watch.value(QStringLiteral("imei")).toString());
+    auto *view = new QZ_HistoryAnnotationView(watch.value(QZ_SocketKeys::kWearID), watch.value(QZ_SocketKeys::kImei).toString());
     view->setSelected(true);
     mMapView->addAnnotationWidget(view, mAnnotations.at(*index).coordinate, view->dotCentre());
     mSelectedView = view;
@@ -382,14 +381,14 @@ void QZ_HistoryLocationViewController::showSelectInfo(int index)
     if (index < 0 || index >= mPoints.size())
         return;
     const QVariantMap point = mPoints.at(index).toMap();
-    const QVariantMap loc = point.value(kHistoryLoc).toMap();
+    const QVariantMap loc = point.value(QZ_SocketKeys::kLoc).toMap();
     const QString icon = QZ_HistoryDay::locTypeImage(loc.value(QStringLiteral("locType")));
     if (!icon.isEmpty())
         mTypeIcon->setPixmap(QZ_ViewStyle::image(icon));
     const QString time = point.value(QStringLiteral("time")).toString();
     if (!time.isEmpty())
         mTime->setText(QZ_HistoryDay::formatLocTimeStr(time));
-    const QString address = point.value(kHistoryAddress).toString();
+    const QString address = point.value(QZ_SocketKeys::kAddress).toString();
     if (!address.isEmpty()) {
         mAddress->setText(address);
     } else {
@@ -468,7 +467,7 @@ void QZ_HistoryLocationViewController::searchAddressFromLoc(const QVariantMap &l
     QZ_Geocoder *geocoder = QZ_Geocoder::installed();
     if (!geocoder)
         return;
-    const QGeoCoordinate point = coordinateOf({{kHistoryLoc, loc}});
+    const QGeoCoordinate point = coordinateOf({{QZ_SocketKeys::kLoc, loc}});
     // The answer belongs to the day on show now: another day drawn since drops it with mDayLookups.
     geocoder->reverseGeocode(point, kReverseRadiusMetres, mDayLookups,
                              [this, index](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &error) {
@@ -482,7 +481,7 @@ void QZ_HistoryLocationViewController::searchAddressFromLoc(const QVariantMap &l
                                  // AMap keeps the address with the point; Google asks again each time.
                                  if (!isGoogle()) {
                                      QVariantMap updated = mPoints.at(index).toMap();
-                                     updated.insert(kHistoryAddress, place->formattedAddress);
+                                     updated.insert(QZ_SocketKeys::kAddress, place->formattedAddress);
                                      mPoints[index] = updated;
                                  }
                                  if (mSelected == index)

@@ -4,16 +4,13 @@
 #include "QZ_Notifier.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timer.h"
-
-namespace {
-const QString kLinkImei = QStringLiteral("imei");
-} // namespace
 
 QZ_LiveLocationLink::QZ_LiveLocationLink(std::function<QString()> currentImei, QObject *parent)
     : QObject(parent), mCurrentImei(std::move(currentImei)), mKeepAlive(new QZ_Timer(this))
@@ -27,7 +24,7 @@ void QZ_LiveLocationLink::socketCall_Loc(const QVariantMap &record)
 {
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    if (QZ_SocketWatchDo::packageWatchDo_Loc(record.value(kLinkImei).toString()))
+    if (QZ_SocketWatchDo::packageWatchDo_Loc(record.value(QZ_SocketKeys::kImei).toString()))
         emit locatingStarted();
 }
 
@@ -37,7 +34,7 @@ void QZ_LiveLocationLink::socketCall_GetAllLoc()
         return;
     emit locatingStarted();
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), QZ_SocketTLD::kLatestLocationsId}, {QStringLiteral("cmd"), QStringLiteral("Q_TLL")}, {QStringLiteral("para"), QVariantMap{}}});
+        {{QZ_SocketKeys::kId, QZ_SocketTLD::kLatestLocationsId}, {QZ_SocketKeys::kCmd, QStringLiteral("Q_TLL")}, {QZ_SocketKeys::kPara, QVariantMap{}}});
 }
 
 void QZ_LiveLocationLink::socketSetLocationAction(int locate)
@@ -46,9 +43,9 @@ void QZ_LiveLocationLink::socketSetLocationAction(int locate)
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), QZ_SocketTLD::kLocateActionId},
-         {QStringLiteral("cmd"), QStringLiteral("SET_LOCATE_ACTION")},
-         {QStringLiteral("para"), QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {kLinkImei, imei}}}});
+        {{QZ_SocketKeys::kId, QZ_SocketTLD::kLocateActionId},
+         {QZ_SocketKeys::kCmd, QStringLiteral("SET_LOCATE_ACTION")},
+         {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {QZ_SocketKeys::kImei, imei}}}});
 }
 
 void QZ_LiveLocationLink::keepReporting()
@@ -90,7 +87,7 @@ void QZ_LiveLocationLink::hearWatchReplies()
         const QVariantMap para = reply.para();
         if (reply.id().toInt() != QZ_SocketWatchDo::kLocateId || reply.succeeded())
             return; // an accepted locate keeps the indicator turning until the position comes
-        const QString message = para.value(QStringLiteral("msg")).toString();
+        const QString message = para.value(QZ_SocketKeys::kMsg).toString();
         if (!message.isEmpty())
             QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
         emit locatingEnded();

@@ -5,6 +5,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
@@ -33,7 +34,7 @@ void QZ_LocationCallouts::customCallOutView(const QString &deviceID, int functio
             emit screenChosen(screens.createNamedScreen(QStringLiteral("QZ_VoiceViewController"), {{QStringLiteral("device"), device}}));
         break;
     case kWifiCorrection: {
-        const QVariantMap loc = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(deviceID).value(QStringLiteral("loc")).toMap();
+        const QVariantMap loc = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(deviceID).value(QZ_SocketKeys::kLoc).toMap();
         const QGeoCoordinate point = QZ_WatchLocation::coordinateOfLoc(loc);
         const bool none = point.latitude() == 0 && point.longitude() == 0;
         const QGeoCoordinate centre = none ? region.center : point;
@@ -43,7 +44,7 @@ void QZ_LocationCallouts::customCallOutView(const QString &deviceID, int functio
                                                                  {QStringLiteral("lon"), centre.longitude()},
                                                                  {QStringLiteral("latitudeDelta"), region.latitudeDelta},
                                                                  {QStringLiteral("longitudeDelta"), region.longitudeDelta}}}};
-        const QString address = loc.value(QStringLiteral("address")).toString();
+        const QString address = loc.value(QZ_SocketKeys::kAddress).toString();
         if (!address.isEmpty())
             args.insert(QStringLiteral("mAddressStr"), address);
         emit screenChosen(screens.createNamedScreen(QStringLiteral("QZ_WiFiLocModifyViewController"), args));

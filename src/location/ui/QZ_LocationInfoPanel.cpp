@@ -10,15 +10,14 @@
 #include "QZ_LocationInfoText.h"
 #include "QZ_LocationModeBar.h"
 #include "QZ_PhonePosition.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
-const QString kPanelLoc = QStringLiteral("loc");
-const QString kPanelAddress = QStringLiteral("address");
 
 // The phone's record: "me", located now.
 QVariantMap phoneRecord(const QVariantMap &loc)
 {
-    return {{kPanelLoc, loc},
+    return {{QZ_SocketKeys::kLoc, loc},
             {QStringLiteral("time"), QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))},
             {QStringLiteral("wearName"), QZ_Localizable::text("我")}};
 }
@@ -35,7 +34,7 @@ QZ_LocationInfoPanel::QZ_LocationInfoPanel(QZ_LiveLocationRecords &records, std:
                 if (needsPhoneMode && mSelectedMode() != QZ_LocationModeBar::PhoneMode)
                     return;
                 mPhone = phoneRecord({{QStringLiteral("locType"), QStringLiteral("0")},
-                                      {kPanelAddress, address},
+                                      {QZ_SocketKeys::kAddress, address},
                                       {QStringLiteral("lat"), location.latitude()},
                                       {QStringLiteral("lon"), location.longitude()}});
                 if (mShowImei == kPhoneImei)
@@ -47,10 +46,10 @@ void QZ_LocationInfoPanel::refreshNotiViewContent(const QVariantMap &record)
 {
     if (mInfoBar->isHidden())
         return;
-    const QVariantMap loc = record.value(kPanelLoc).toMap();
-    const QString imei = record.value(QStringLiteral("imei")).toString();
+    const QVariantMap loc = record.value(QZ_SocketKeys::kLoc).toMap();
+    const QString imei = record.value(QZ_SocketKeys::kImei).toString();
     const QVariant cachedWt = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(imei).value(QStringLiteral("wt"));
-    const QString address = loc.value(kPanelAddress).toString();
+    const QString address = loc.value(QZ_SocketKeys::kAddress).toString();
     mInfoBar->showContent(QZ_LocationInfoText::locTypeImage(loc.value(QStringLiteral("locType")), cachedWt),
                           QZ_LocationInfoText::titleLine(record),
                           address.isEmpty() ? QZ_Localizable::text("当前地理位置未知") : address);
@@ -67,7 +66,7 @@ void QZ_LocationInfoPanel::showCurWatch()
 void QZ_LocationInfoPanel::showPhone()
 {
     if (mPhone.isEmpty())
-        mPhone = phoneRecord({{QStringLiteral("locType"), QStringLiteral("0")}, {kPanelAddress, QZ_Localizable::text("当前地理位置未知")}});
+        mPhone = phoneRecord({{QStringLiteral("locType"), QStringLiteral("0")}, {QZ_SocketKeys::kAddress, QZ_Localizable::text("当前地理位置未知")}});
     refreshNotiViewContent(mPhone);
     mShowImei = kPhoneImei;
     // A phone standing still reports no new position: the last one known gets its address now.

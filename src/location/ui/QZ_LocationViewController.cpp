@@ -1,5 +1,6 @@
 #include "QZ_LocationViewController.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLib.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BluetoothAccompany.h"
@@ -160,7 +161,7 @@ void QZ_LocationViewController::viewWillAppear()
     if (QZ_NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(true);
     // Asked on every appearance; the engine's own checks stand in for the send gate.
-    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
     QZ_SocketWatchDo::packageWatchDo_Loc(imei);
     if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed()) {
         accompany->setMUpdateLocDelegate(this);
@@ -416,15 +417,15 @@ void QZ_LocationViewController::QZ_BlueTooth_UpdateLoc(const QString &imei, cons
     const QString now = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QVariantMap phone = mInfo->mCurPhoneDic();
     if (judgeCurLocationIsValid(phone)) {
-        const QVariantMap phoneLoc = phone.value(QStringLiteral("loc")).toMap();
+        const QVariantMap phoneLoc = phone.value(QZ_SocketKeys::kLoc).toMap();
         mRecords.relayPhoneLocation(imei, phoneLoc, now);
-        if (!phoneLoc.value(QStringLiteral("address")).toString().isEmpty())
+        if (!phoneLoc.value(QZ_SocketKeys::kAddress).toString().isEmpty())
             mInfo->refreshShownWatch(imei);
         else
             mInfo->searchAddressFromLoc(phoneLoc, imei);
     } else if (mRecords.relayCoordinate(imei, location, now)) {
         const QVariantMap entry = mRecords.entry(imei).isEmpty() ? mRecords.mCurWatchInfo() : mRecords.entry(imei);
-        mInfo->searchAddressFromLoc(entry.value(QStringLiteral("loc")).toMap(), imei);
+        mInfo->searchAddressFromLoc(entry.value(QZ_SocketKeys::kLoc).toMap(), imei);
     }
     redrawAfterPosition(imei);
 }

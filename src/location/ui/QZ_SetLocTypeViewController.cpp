@@ -8,6 +8,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -46,7 +47,7 @@ QVariantMap QZ_SetLocTypeViewController::device() const
 
 QString QZ_SetLocTypeViewController::imei() const
 {
-    return QZ_WearerKey::keyOf(device().value(QStringLiteral("imei")));
+    return QZ_WearerKey::keyOf(device().value(QZ_SocketKeys::kImei));
 }
 
 bool QZ_SetLocTypeViewController::isWeekly() const

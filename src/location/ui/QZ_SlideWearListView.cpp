@@ -4,6 +4,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_SlideListCellView.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 
 namespace {
-const QString kWearImei = QStringLiteral("imei");
 constexpr int kBackgroundLess = 5;
 } // namespace
 
@@ -86,7 +86,7 @@ void QZ_SlideWearListView::initTableData()
     const QVariantMap current = data->mCurDeviceInfo();
     if (!current.isEmpty()) {
         for (int row = 0; row < mWatches.size(); ++row) {
-            if (mWatches.at(row).toMap().value(kWearImei) == current.value(kWearImei)) {
+            if (mWatches.at(row).toMap().value(QZ_SocketKeys::kImei) == current.value(QZ_SocketKeys::kImei)) {
                 mSelect = row;
                 break;
             }
@@ -119,11 +119,11 @@ void QZ_SlideWearListView::fillRow(int row)
     const QVariantMap watch = mWatches.at(row).toMap();
     view->mNameLabel()->setText(watch.value(QStringLiteral("wearName")).toString());
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QImage stored = data->getOneDeviceHeadImg(watch.value(QStringLiteral("wearID")));
+    const QImage stored = data->getOneDeviceHeadImg(watch.value(QZ_SocketKeys::kWearID));
     if (!stored.isNull())
         view->setPortrait(QPixmap::fromImage(stored), true);
     else
-        view->setPortrait(QZ_ViewStyle::image(data->getDefaultBorderHeadImg(watch.value(kWearImei).toString())), false);
+        view->setPortrait(QZ_ViewStyle::image(data->getDefaultBorderHeadImg(watch.value(QZ_SocketKeys::kImei).toString())), false);
     const QColor colour = row == mSelect ? QZ_AppColors::kEmphasisOrange : QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
     view->mNameLabel()->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
 }

@@ -1,5 +1,6 @@
 #include "QZLL_SitAlarmViewController.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZLL_SitIntervalSlider.h"
 #include "QZLL_SocketSetting.h"
 #include "QZ_ClockText.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 
 namespace {
-const QString kSitAlarmImei = QStringLiteral("imei");
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
@@ -168,7 +168,7 @@ void QZLL_SitAlarmViewController::SocketCall_SitAlarmClicked()
     const QString imei = selectedImei();
     if (imei.isEmpty())
         return;
-    QVariantMap record{{kSitAlarmImei, imei}, {QStringLiteral("sitHourEnable"), mSwitch_->isChecked()}};
+    QVariantMap record{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("sitHourEnable"), mSwitch_->isChecked()}};
     const QString start = QZ_ClockText::wireFromTitle(mStartTimeBtn_->text());
     const QString end = QZ_ClockText::wireFromTitle(mEndTimeBtn_->text());
     record.insert(QStringLiteral("sitHourStartTime"), start.isEmpty() ? QStringLiteral("0000") : start);
@@ -203,17 +203,17 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
         const QVariantMap para = reply.para();
         if (!reply.succeeded())
             return;
-        if (para.contains(QStringLiteral("content"))) {
-            const QVariant content = para.value(QStringLiteral("content"));
+        if (para.contains(QZ_SocketKeys::kContent)) {
+            const QVariant content = para.value(QZ_SocketKeys::kContent);
             const QVariantMap record = content.typeId() == QMetaType::QVariantList ? content.toList().value(0).toMap() : content.toMap();
-            if (selectedImei().isEmpty() || record.value(kSitAlarmImei).toString() != selectedImei())
+            if (selectedImei().isEmpty() || record.value(QZ_SocketKeys::kImei).toString() != selectedImei())
                 return;
             mSavedSetDic_ = record;
             refreshViewWithNetDic();
             saveButton()->setEnabled(true);
             return;
         }
-        const QString message = para.value(QStringLiteral("msg")).toString();
+        const QString message = para.value(QZ_SocketKeys::kMsg).toString();
         if (!message.isEmpty())
             QZ_Notifier::instance().showToast(message);
         // The watch's answer without a record: its defaults may be saved.
@@ -223,7 +223,7 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
     hearReply(QZLL_SocketSetting::kSaveSitAlarmWord, [this](const QZ_ReplyEvent &reply) {
         // Only the answer that names the watch of the pending save.
         const QVariantMap para = reply.para();
-        if (mPendingSaveImei.isEmpty() || para.value(kSitAlarmImei).toString() != mPendingSaveImei)
+        if (mPendingSaveImei.isEmpty() || para.value(QZ_SocketKeys::kImei).toString() != mPendingSaveImei)
             return;
         mPendingSaveImei.clear();
         hideNetHud();

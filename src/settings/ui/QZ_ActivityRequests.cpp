@@ -13,8 +13,6 @@
 #include <utility>
 
 namespace {
-const QString kWearId = QStringLiteral("wearID");
-const QString kActivityImei = QStringLiteral("imei");
 
 QVariantMap askedDevice()
 {
@@ -28,7 +26,7 @@ QZ_ActivityRequests::QZ_ActivityRequests(QObject *parent) : QObject(parent) {}
 
 bool QZ_ActivityRequests::canRequest()
 {
-    const QVariant wearId = askedDevice().value(kWearId);
+    const QVariant wearId = askedDevice().value(QZ_SocketKeys::kWearID);
     return !QZ_WearerKey::isNull(wearId) && !wearId.toString().isEmpty()
            && QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true);
 }
@@ -46,14 +44,16 @@ bool QZ_ActivityRequests::socketCall_getOneMonthActivity(const QString &from, co
     QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketActivity::kGetActivityId},
          {QZ_SocketKeys::kCmd, QStringLiteral("G_DAILY_ACTIVITY")},
-         {QZ_SocketKeys::kPara, QVariantMap{{kWearId, askedDevice().value(kWearId)}, {QStringLiteral("dateFrom"), from}, {QStringLiteral("dateTo"), to}}}});
+         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kWearID, askedDevice().value(QZ_SocketKeys::kWearID)},
+                                            {QStringLiteral("dateFrom"), from},
+                                            {QStringLiteral("dateTo"), to}}}});
     showNetHud();
     return true;
 }
 
 void QZ_ActivityRequests::socketCall_getTodayActivity(const QString &todayDate)
 {
-    if (canRequest() && QZ_SocketActivity::socketPackageGetTodayActivityWithToday(askedDevice().value(kWearId), todayDate))
+    if (canRequest() && QZ_SocketActivity::socketPackageGetTodayActivityWithToday(askedDevice().value(QZ_SocketKeys::kWearID), todayDate))
         showNetHud();
 }
 
@@ -65,13 +65,13 @@ void QZ_ActivityRequests::socketCall_setNewActivityTarget(qint64 target)
     QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketActivity::kSetTargetStepId},
          {QZ_SocketKeys::kCmd, QStringLiteral("S_ACT_CFG")},
-         {QZ_SocketKeys::kPara, QVariantMap{{kWearId, askedDevice().value(kWearId)}, {QStringLiteral("targetSteps"), target}}}});
+         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kWearID, askedDevice().value(QZ_SocketKeys::kWearID)}, {QStringLiteral("targetSteps"), target}}}});
     showNetHud();
 }
 
 void QZ_ActivityRequests::socketCall_notifyWatchUploadStep()
 {
-    const QString imei = askedDevice().value(kActivityImei).toString();
+    const QString imei = askedDevice().value(QZ_SocketKeys::kImei).toString();
     if (!imei.isEmpty())
         QZ_SocketWatchDo::packageWatchDo_UploadStep(imei);
 }
@@ -81,12 +81,12 @@ void QZ_ActivityRequests::socketCall_notifyWatchUploadStep()
 void QZ_ActivityRequests::hearWatchReplies()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    const QString shownImei = askedDevice().value(kActivityImei).toString();
+    const QString shownImei = askedDevice().value(QZ_SocketKeys::kImei).toString();
     router.subscribe(this, QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &reply) {
         // Only the selected watch's live count; a count that names no watch passes the
         // subscription but is no count of this one.
         const QVariantMap para = reply.para();
-        if (para.value(kActivityImei).toString() == askedDevice().value(kActivityImei).toString() && para.contains(QStringLiteral("step")))
+        if (para.value(QZ_SocketKeys::kImei).toString() == askedDevice().value(QZ_SocketKeys::kImei).toString() && para.contains(QStringLiteral("step")))
             emit stepsPushed(QZ_WearerKey::int64Of(para.value(QStringLiteral("step"))));
     }, shownImei);
     // The days and the target go by the wearer: these replies name no watch.

@@ -5,6 +5,7 @@
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocalizedForms.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ void QZ_ActivityWeekStars::dropWeekCaches()
 
 void QZ_ActivityWeekStars::showWeekFinishStars(const QVariantMap &record, const QVariantList &days, const QString &today)
 {
-    const QString day = record.value(QStringLiteral("activeDate")).toString();
+    const QString day = record.value(QZ_SocketKeys::kActiveDate).toString();
     if (day.isEmpty())
         return;
     if (!mOneWeekStrArr_.isEmpty() && !mOneWeekStarArr_.isEmpty() && mOneWeekStrArr_.contains(day)) {

@@ -9,6 +9,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketSilentTime.h"
 
 #include <QMouseEvent>
@@ -200,7 +201,7 @@ void QZ_AlarmViewController::handleSocketDisconnect(const QZ_LinkDropped &droppe
 
 void QZ_AlarmViewController::rebuildFrom(const QVariantMap &para, bool ownQueryAnswer)
 {
-    const QVariant content = para.value(QStringLiteral("content"));
+    const QVariant content = para.value(QZ_SocketKeys::kContent);
     // Another watch's alarms are that watch's news: they leave this watch's list and its edits
     // alone (the alarms live on the watches; the phone keeps none).
     if (!ownQueryAnswer && !QZ_AlarmList::namesWatch(content, selectedImei()))

@@ -6,6 +6,7 @@
 #include "QZ_RepeatRowButton.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_TimeButton.h"
 #include "QZ_ViewStyle.h"
@@ -15,7 +16,6 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kAutoPowerImei = QStringLiteral("imei");
 
 QHBoxLayout *labelledRow(QWidget *owner, const QString &text, QWidget *trailing)
 {
@@ -37,7 +37,7 @@ QLabel *QZ_AutoPowerViewController::mRepeatTimeLabel() const
 
 bool QZ_AutoPowerViewController::hasWatchRecord() const
 {
-    return !selectedImei().isEmpty() && mSettingInfo_.value(kAutoPowerImei).toString() == selectedImei();
+    return !selectedImei().isEmpty() && mSettingInfo_.value(QZ_SocketKeys::kImei).toString() == selectedImei();
 }
 
 void QZ_AutoPowerViewController::viewDidLoad()
@@ -188,7 +188,7 @@ void QZ_AutoPowerViewController::socketCall_saveAutoPower()
     const QString imei = selectedImei();
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    QVariantMap record{{kAutoPowerImei, imei}, {QStringLiteral("enable"), mAutoSwitch_->isChecked() ? 1 : 0}};
+    QVariantMap record{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("enable"), mAutoSwitch_->isChecked() ? 1 : 0}};
     const QString boot = QZ_ClockText::wireFromTitle(mPowerTimeBtn_->text());
     if (!boot.isEmpty())
         record.insert(QStringLiteral("bootTime"), boot);
@@ -206,7 +206,7 @@ QVariantMap QZ_AutoPowerViewController::firstRecordOfWatch(const QVariant &conte
 {
     for (const QVariant &element : content.toList()) {
         const QVariantMap record = element.toMap();
-        if (!selectedImei().isEmpty() && record.value(kAutoPowerImei).toString() == selectedImei())
+        if (!selectedImei().isEmpty() && record.value(QZ_SocketKeys::kImei).toString() == selectedImei())
             return record;
     }
     return {};
@@ -225,7 +225,7 @@ void QZ_AutoPowerViewController::hearWatchReplies()
     hearReply(QZ_SocketSetTracker::kSaveAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // The reply echoes the record it saved: another watch's is no answer to this screen.
-        const QString echoed = para.value(QStringLiteral("content")).toMap().value(kAutoPowerImei).toString();
+        const QString echoed = para.value(QZ_SocketKeys::kContent).toMap().value(QZ_SocketKeys::kImei).toString();
         if (mPendingSaveImei.isEmpty() || (!echoed.isEmpty() && echoed != mPendingSaveImei))
             return;
         mPendingSaveImei.clear();
@@ -248,7 +248,7 @@ void QZ_AutoPowerViewController::takeRecord(const QZ_ReplyEvent &reply, bool own
 {
     if (!reply.succeeded())
         return;
-    const QVariantMap record = firstRecordOfWatch(reply.para().value(QStringLiteral("content")));
+    const QVariantMap record = firstRecordOfWatch(reply.para().value(QZ_SocketKeys::kContent));
     if (!record.isEmpty()) {
         setMSettingInfo(record);
         initViewData();

@@ -5,6 +5,7 @@
 #include "QZ_NetHud.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WatchBluetoothName.h"
 #include "QZ_WatchFirmwareCheck.h"
 #include "QZ_WatchFirmwareDownload.h"
@@ -32,7 +33,7 @@ void QZ_BluetoothFirmwareUpdate::replaceHttpRequest(QZ_HttpJob *job)
 void QZ_BluetoothFirmwareUpdate::updateBluetooth()
 {
     const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
-    const QString name = QZ_WatchBluetoothName::md5Tosubstring(device.value(QStringLiteral("imei")).toString());
+    const QString name = QZ_WatchBluetoothName::md5Tosubstring(device.value(QZ_SocketKeys::kImei).toString());
     const QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed();
     if (manager && manager->model() != QZ_WatchUpgradeManager::kStateIdle && manager->deviceName() != name) {
         QZ_Notifier::showPlainAlert(QZ_Localizable::text("同时只能有一个设备升级，请等待其他设备升级完成！"));
@@ -123,7 +124,7 @@ void QZ_BluetoothFirmwareUpdate::turnToUpgradeDetailPage()
         return;
     emit screenChosen(QStringLiteral("QZ_WatchUpgradeDetailViewController"));
     if (QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed()) {
-        const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+        const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
         manager->setDeviceName(QZ_WatchBluetoothName::md5Tosubstring(imei));
         manager->setHexName(watchHexName_);
         manager->setWatchImei(imei);

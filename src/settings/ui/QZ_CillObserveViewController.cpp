@@ -39,7 +39,7 @@ QZ_CillObserveViewController::~QZ_CillObserveViewController()
 
 QString QZ_CillObserveViewController::selectedImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_CillObserveViewController::viewDidLoad()
@@ -219,7 +219,7 @@ void QZ_CillObserveViewController::hearWatchReplies()
         // Only the confirmation of this save counts: its step's id, and this watch or no watch named.
         const int id = reply.id().toInt();
         const QVariantMap para = reply.para();
-        const QString imei = para.value(QStringLiteral("imei")).toString();
+        const QString imei = para.value(QZ_SocketKeys::kImei).toString();
         const int expected = mStage == Stage::Level ? QZ_SocketWatchDo::kCollisionLevelId : QZ_SocketWatchDo::kCollisionId;
         if (id != expected || (!imei.isEmpty() && imei != mPendingImei))
             return;

@@ -18,6 +18,7 @@
 #include "QZ_SettingRoutes.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -51,7 +52,7 @@ QZ_DeviceSettingViewController::~QZ_DeviceSettingViewController() = default;
 
 QString QZ_DeviceSettingViewController::selectedImei() const
 {
-    return selectedDevice().value(QStringLiteral("imei")).toString();
+    return selectedDevice().value(QZ_SocketKeys::kImei).toString();
 }
 
 QVariantMap QZ_DeviceSettingViewController::selectedDevice() const
@@ -172,11 +173,11 @@ QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIn
     if (auto *custom = qobject_cast<QZ_SettingCustomTableCell *>(cell)) {
         const QVariantMap device = selectedDevice();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        const QImage head = data->getOneDeviceHeadImg(device.value(QStringLiteral("wearID")));
+        const QImage head = data->getOneDeviceHeadImg(device.value(QZ_SocketKeys::kWearID));
         custom->setPortrait(head.isNull()
-                                ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(device.value(QStringLiteral("imei")).toString()))
+                                ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(device.value(QZ_SocketKeys::kImei).toString()))
                                 : QPixmap::fromImage(head));
-        custom->mPromptView()->setVisible(data->getOneDeviceWishesNum(device.value(QStringLiteral("imei")).toString()) > 0);
+        custom->mPromptView()->setVisible(data->getOneDeviceWishesNum(device.value(QZ_SocketKeys::kImei).toString()) > 0);
     }
     cell->fitTexts(); // after every part of the row is shown or hidden
     return cell;

@@ -40,7 +40,7 @@ QZ_RestoreFactorySettingViewController::~QZ_RestoreFactorySettingViewController(
 
 QString QZ_RestoreFactorySettingViewController::selectedImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 QLabel *QZ_RestoreFactorySettingViewController::textLabel(const QString &text, qreal points, const QString &color)
@@ -190,7 +190,7 @@ void QZ_RestoreFactorySettingViewController::socketCall_ResetWatch()
     QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketSetTracker::kResetWatchId},
          {QZ_SocketKeys::kCmd, QStringLiteral("RESET_TRACKER")},
-         {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("operation"), QStringLiteral("rst")}}}});
+         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("operation"), QStringLiteral("rst")}}}});
     mResettingImei = imei;
     hideNetHud();
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);

@@ -10,6 +10,7 @@
 #include "QZ_SegmentedControl.h"
 #include "QZ_SilentTimeJudge.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_ViewStyle.h"
 
@@ -45,7 +46,7 @@ QZ_SetGameViewController::~QZ_SetGameViewController()
 
 QString QZ_SetGameViewController::selectedImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_SetGameViewController::viewDidLoad()

@@ -10,6 +10,7 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_SilentSperiodTableViewCell.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SystemConfig.h"
@@ -264,9 +265,9 @@ void QZ_SetSilentTimeViewController::socketCall_getSilentTime()
         return;
     }
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), QZ_SocketSilentTime::kQuerySilentTimeId},
-         {QStringLiteral("cmd"), QStringLiteral("Q_MUTE_RANGE")},
-         {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
+        {{QZ_SocketKeys::kId, QZ_SocketSilentTime::kQuerySilentTimeId},
+         {QZ_SocketKeys::kCmd, QStringLiteral("Q_MUTE_RANGE")},
+         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei}}}});
     showNetHud();
 }
 
@@ -276,9 +277,9 @@ void QZ_SetSilentTimeViewController::socketCall_setSilentTime()
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), QZ_SocketSilentTime::kSetSilentTimeId},
-         {QStringLiteral("cmd"), QStringLiteral("S_MUTE_RANGE")},
-         {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("mrs"), mSilentArr_.dailyRequestPeriods()}}}});
+        {{QZ_SocketKeys::kId, QZ_SocketSilentTime::kSetSilentTimeId},
+         {QZ_SocketKeys::kCmd, QStringLiteral("S_MUTE_RANGE")},
+         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("mrs"), mSilentArr_.dailyRequestPeriods()}}}});
     mPendingSaveImei = imei;
     mPendingSaveRecords = mSilentArr_.confirmedCacheRecords();
     showNetHud();
@@ -299,7 +300,7 @@ void QZ_SetSilentTimeViewController::socketCall_saveNewSilentRange()
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false))
         return;
     if (QZ_SocketSilentTime::packageNewSetSilentRange(
-            {{QStringLiteral("imei"), imei}, {QStringLiteral("mrs"), mSilentArr_.weeklyRequestPeriods()}})) {
+            {{QZ_SocketKeys::kImei, imei}, {QStringLiteral("mrs"), mSilentArr_.weeklyRequestPeriods()}})) {
         mPendingSaveImei = imei;
         mPendingSaveRecords = mSilentArr_.confirmedCacheRecords();
         showNetHud();

@@ -8,6 +8,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TimeButton.h"
@@ -34,7 +35,7 @@ int minuteOfTitle(const QString &title)
 QVariant imeiOfEcho(const QVariant &set)
 {
     const QVariantMap record = set.typeId() == QMetaType::QVariantList ? set.toList().value(0).toMap() : set.toMap();
-    return record.value(QStringLiteral("imei"));
+    return record.value(QZ_SocketKeys::kImei);
 }
 } // namespace
 
@@ -47,7 +48,7 @@ bool QZ_SetSleepPeriodViewController::isWeekly() const
 
 bool QZ_SetSleepPeriodViewController::hasWatchRecord() const
 {
-    return !mWorkmodeDic_.isEmpty() && mWorkmodeDic_.value(QStringLiteral("imei")).toString() == selectedImei();
+    return !mWorkmodeDic_.isEmpty() && mWorkmodeDic_.value(QZ_SocketKeys::kImei).toString() == selectedImei();
 }
 
 void QZ_SetSleepPeriodViewController::viewDidLoad()
@@ -234,7 +235,7 @@ void QZ_SetSleepPeriodViewController::hearWatchReplies()
         const QVariantMap para = reply.para();
         for (const QVariant &element : para.value(QStringLiteral("sets")).toList()) {
             const QVariantMap record = element.toMap();
-            if (reply.succeeded() && !selectedImei().isEmpty() && record.value(QStringLiteral("imei")).toString() == selectedImei()) {
+            if (reply.succeeded() && !selectedImei().isEmpty() && record.value(QZ_SocketKeys::kImei).toString() == selectedImei()) {
                 mWorkmodeDic_ = record;
                 showRecord();
                 saveButton()->setEnabled(true);

@@ -24,7 +24,7 @@ QZ_SetWatchBeltViewController::~QZ_SetWatchBeltViewController()
 
 QString QZ_SetWatchBeltViewController::selectedImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_SetWatchBeltViewController::viewDidLoad()
@@ -65,7 +65,7 @@ void QZ_SetWatchBeltViewController::socketCall_setWatchParam()
     const bool on = mWatchDropSwitch_->isChecked();
     mNewSetDic_ = {{QStringLiteral("key"), QStringLiteral("beltSwh")},
                    {QStringLiteral("value"), on ? QStringLiteral("1") : QStringLiteral("0")},
-                   {QStringLiteral("imei"), imei}};
+                   {QZ_SocketKeys::kImei, imei}};
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     if (QZ_SocketWatchDo::packageWatchDo_SetBeltSwithWithImei(on, imei)) {
@@ -86,8 +86,8 @@ void QZ_SetWatchBeltViewController::hearWatchReplies()
             return;
         // Only the confirmation of this save: its id, and its watch or no watch named.
         const QVariantMap para = reply.para();
-        const QString pendingImei = mNewSetDic_.value(QStringLiteral("imei")).toString();
-        const QString imei = para.value(QStringLiteral("imei")).toString();
+        const QString pendingImei = mNewSetDic_.value(QZ_SocketKeys::kImei).toString();
+        const QString imei = para.value(QZ_SocketKeys::kImei).toString();
         if (reply.id().toInt() != QZ_SocketWatchDo::kBeltId || (!imei.isEmpty() && imei != pendingImei))
             return;
         hideNetHud();

@@ -7,6 +7,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 
@@ -46,7 +47,7 @@ QVariantMap QZ_SettingEditorScreen::selectedDevice() const
 
 QString QZ_SettingEditorScreen::selectedImei() const
 {
-    return selectedDevice().value(QStringLiteral("imei")).toString();
+    return selectedDevice().value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_SettingEditorScreen::showNetHud()

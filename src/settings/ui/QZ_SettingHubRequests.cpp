@@ -8,6 +8,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketFeeAlertNet.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
@@ -17,12 +18,11 @@
 #include "QZ_Timing.h"
 
 namespace {
-const QString kHubImei = QStringLiteral("imei");
 const QString kSuccessMsg = QStringLiteral("successMsg");
 
 QString selectedImei()
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(kHubImei).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 void showToast(const QString &text)
@@ -105,7 +105,7 @@ QVariantMap QZ_SettingHubRequests::firstRecordOfSelectedWatch(const QVariantList
     const QString imei = selectedImei();
     for (const QVariant &entry : records) {
         const QVariantMap record = entry.toMap();
-        if (!imei.isEmpty() && record.value(kHubImei).toString() == imei)
+        if (!imei.isEmpty() && record.value(QZ_SocketKeys::kImei).toString() == imei)
             return record;
     }
     return {};
@@ -124,7 +124,7 @@ void QZ_SettingHubRequests::commitPending(PendingSettings &pending, bool success
 bool QZ_SettingHubRequests::namesSelectedWatch(const QVariantMap &para) const
 {
     const QString imei = selectedImei();
-    return !imei.isEmpty() && para.value(kHubImei).toString() == imei;
+    return !imei.isEmpty() && para.value(QZ_SocketKeys::kImei).toString() == imei;
 }
 
 void QZ_SettingHubRequests::hearWatchReplies()
@@ -191,13 +191,13 @@ void QZ_SettingHubRequests::hearWatchReplies()
     router.subscribe(this, QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         // The push names its watch beside the status, without para.
         const QString imei = selectedImei();
-        if (!imei.isEmpty() && reply.userInfo.value(kHubImei).toString() == imei)
+        if (!imei.isEmpty() && reply.userInfo.value(QZ_SocketKeys::kImei).toString() == imei)
             emit menuStale();
     });
     const auto autoPowerAnswer = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        const QVariantMap autoPower = reply.succeeded() ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
+        const QVariantMap autoPower = reply.succeeded() ? firstRecordOfSelectedWatch(para.value(QZ_SocketKeys::kContent).toList()) : QVariantMap();
         if (!autoPower.isEmpty())
             emit autoPowerArrived(autoPower);
     };
@@ -210,7 +210,7 @@ void QZ_SettingHubRequests::qzSocketCmdSetWatchParamafterDelay(const QVariantMap
     // A change of another watch is not this one's work mode.
     const QVariantMap set = para.value(QStringLiteral("set")).toMap();
     const QString imei = selectedImei();
-    if (imei.isEmpty() || set.value(kHubImei).toString() != imei)
+    if (imei.isEmpty() || set.value(QZ_SocketKeys::kImei).toString() != imei)
         return;
     emit workModeArrived(set);
 }

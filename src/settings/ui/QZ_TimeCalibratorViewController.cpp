@@ -50,7 +50,7 @@ QZ_PickerPanel *QZ_TimeCalibratorViewController::mSelectDatePicker() const
 
 QString QZ_TimeCalibratorViewController::selectedImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_TimeCalibratorViewController::viewDidLoad()
@@ -212,7 +212,7 @@ void QZ_TimeCalibratorViewController::socket_SetWatchWithDateTime()
         return;
     // Without a picked time the watch gets the time of the save, not the time the screen was built.
     const QString time = mSelectTimeStr_.isEmpty() ? QZ_Clock::now().toString(kSentFormat) : mSelectTimeStr_;
-    const QVariantMap para{{QStringLiteral("imei"), imei}, {QStringLiteral("time"), time}};
+    const QVariantMap para{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("time"), time}};
     QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketSetTracker::kSetDateTimeId}, {QZ_SocketKeys::kCmd, QStringLiteral("S_DATETIME")}, {QZ_SocketKeys::kPara, para}});
     showNetHud();
@@ -251,10 +251,10 @@ void QZ_TimeCalibratorViewController::hearWatchReplies()
         if (!mTimeModeSwitch_)
             return;
         const QString imei = selectedImei();
-        for (const QVariant &element : reply.para().value(QStringLiteral("content")).toList()) {
+        for (const QVariant &element : reply.para().value(QZ_SocketKeys::kContent).toList()) {
             const QVariantMap watch = element.toMap();
             const QVariant mode = watch.value(QStringLiteral("hourTime24"));
-            if (watch.value(QStringLiteral("imei")).typeId() == QMetaType::QString && watch.value(QStringLiteral("imei")).toString() == imei
+            if (watch.value(QZ_SocketKeys::kImei).typeId() == QMetaType::QString && watch.value(QZ_SocketKeys::kImei).toString() == imei
                 && !QZ_WearerKey::isNull(mode))
                 mTimeModeSwitch_->setChecked(mode.toBool());
         }

@@ -29,7 +29,7 @@ QZ_WatchOptionViewController::~QZ_WatchOptionViewController()
 
 QString QZ_WatchOptionViewController::selectedImei() const
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QZ_SocketKeys::kImei).toString();
 }
 
 QVariantMap QZ_WatchOptionViewController::cachedEntry(const QString &imei) const
@@ -194,7 +194,7 @@ void QZ_WatchOptionViewController::save()
         return;
     hideNetHud();
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
-    mForm.send({{QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("set"), mNewSetDic}}}});
+    mForm.send({{QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("set"), mNewSetDic}}}});
 }
 
 void QZ_WatchOptionViewController::handleSocketDisconnect(const QZ_LinkDropped &)

@@ -2,6 +2,7 @@
 
 #include "QZ_ChatTextTableViewCell.h"
 #include "QZ_EmojiTableViewCell.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_VPositionTableViewCell.h"
 #include "QZ_VoiceCapturePicCell.h"
 #include "QZ_VoiceManagerment.h"
@@ -120,8 +121,8 @@ QZ_ChatCellBase *QZ_ChatMessageTable::cellOf(const QZ_ChatRowList::Key &key) con
 QZ_VoiceManagerment *QZ_ChatMessageTable::exchangeOfThisWatch() const
 {
     QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
-    exchange->initDeviceImeiWithWearId(mDevice.value(QStringLiteral("imei")).toString(),
-                                       wearIdText(mDevice.value(QStringLiteral("wearID"))));
+    exchange->initDeviceImeiWithWearId(mDevice.value(QZ_SocketKeys::kImei).toString(),
+                                       wearIdText(mDevice.value(QZ_SocketKeys::kWearID)));
     return exchange;
 }
 

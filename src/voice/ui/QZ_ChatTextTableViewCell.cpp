@@ -3,6 +3,7 @@
 #include "QZ_AppColors.h"
 #include "QZ_ChatBubbleView.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QJsonDocument>
@@ -54,7 +55,7 @@ QFont QZ_ChatTextTableViewCell::textFont()
 
 QString QZ_ChatTextTableViewCell::contentOf(const QString &json)
 {
-    const QString content = QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("content")).toString();
+    const QString content = QJsonDocument::fromJson(json.toUtf8()).object().value(QZ_SocketKeys::kContent).toString();
     return content.isEmpty() ? QStringLiteral(" ") : content;
 }
 

@@ -9,6 +9,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_TextInputFilter.h"
@@ -44,7 +45,7 @@ void clearPendingAfterReplyOrTimeOut(const QString &imei)
     auto *watcher = new QObject(QZ_KeyWindow::window());
     const auto clear = [watcher, imei] {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        if (data->mNewDeviceInfo().value(QStringLiteral("imei")).toString() == imei)
+        if (data->mNewDeviceInfo().value(QZ_SocketKeys::kImei).toString() == imei)
             data->setMNewDeviceInfo({});
         watcher->deleteLater();
     };
@@ -160,9 +161,9 @@ QVariantMap QZ_MakePhoneCallPopView::wearerUpdateOf(const QVariantMap &cached, c
 
 void QZ_MakePhoneCallPopView::socketCall_ModifyDeviceInfo(const QVariantMap &device)
 {
-    const QVariantMap request{{QStringLiteral("id"), QZ_SocketWearer::kUpdateWearerId},
-                              {QStringLiteral("cmd"), QStringLiteral("U_WEARER")},
-                              {QStringLiteral("para"), device}};
+    const QVariantMap request{{QZ_SocketKeys::kId, QZ_SocketWearer::kUpdateWearerId},
+                              {QZ_SocketKeys::kCmd, QStringLiteral("U_WEARER")},
+                              {QZ_SocketKeys::kPara, device}};
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     // No connection: the gate's toast; nothing sent, nothing pending.
     if (!engine->getNetcallAvailable(true))

@@ -2,6 +2,7 @@
 
 #include "QZ_AppColors.h"
 #include "QZ_PeerText.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -43,7 +44,7 @@ void QZ_PushMsgTableViewCell::setMessage(const QVariantMap &record)
 {
     mSwipe->conceal();
     mTitle->setText(QZ_PeerText::forRow(record.value(QStringLiteral("functionName")).toString()));
-    const QString content = record.value(QStringLiteral("content")).toString();
+    const QString content = record.value(QZ_SocketKeys::kContent).toString();
     mContent->setText(QZ_PeerText::forRow(content.isEmpty() ? record.value(QStringLiteral("title")).toString() : content));
     mDate->setText(dateText(record.value(QStringLiteral("operationTime"))));
     mRead = record.value(QStringLiteral("isReaded")).toBool();

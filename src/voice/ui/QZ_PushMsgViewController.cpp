@@ -6,6 +6,7 @@
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
@@ -137,7 +138,7 @@ void QZ_PushMsgViewController::openPosition(const QVariantMap &record)
                            {QStringLiteral("locationCoordinate"),
                             QVariantMap{{QStringLiteral("lat"), record.value(QStringLiteral("latitude")).toDouble()},
                                         {QStringLiteral("lon"), record.value(QStringLiteral("longitude")).toDouble()}}},
-                           {QStringLiteral("mExternalStr"), record.value(QStringLiteral("content")).toString()}};
+                           {QStringLiteral("mExternalStr"), record.value(QZ_SocketKeys::kContent).toString()}};
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args));
 }
 
@@ -166,7 +167,7 @@ void QZ_PushMsgViewController::commitDeleteRow(int row)
 // The notices stored since the rows were read: the applier stores each before it posts it.
 void QZ_PushMsgViewController::noticePushed(const QZ_ReplyEvent &reply)
 {
-    if (!reply.userInfo.contains(QStringLiteral("para")))
+    if (!reply.userInfo.contains(QZ_SocketKeys::kPara))
         return;
     for (const QVariant &record : QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgStoredAfter(mNewestStored)) {
         mNewestStored = std::max(mNewestStored, noticeIndexOf(record));

@@ -2,6 +2,7 @@
 
 #include "QZ_ChatBubbleView.h"
 #include "QZ_LayoutIntent.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ void QZ_VPositionTableViewCell::layoutMessage()
     for (QWidget *view : {static_cast<QWidget *>(mBubble), static_cast<QWidget *>(mAddress), static_cast<QWidget *>(mMark)})
         view->setParent(visibleHalf());
     const QString address =
-        QJsonDocument::fromJson(voice.mVoiceWavPath.toUtf8()).object().value(QStringLiteral("address")).toString();
+        QJsonDocument::fromJson(voice.mVoiceWavPath.toUtf8()).object().value(QZ_SocketKeys::kAddress).toString();
     // At most three lines, cut at the end.
     const QFontMetrics metrics(mAddress->font());
     mAddress->setText(metrics.elidedText(address, Qt::ElideRight, 175 * 3 - metrics.averageCharWidth() * 2));

@@ -15,6 +15,7 @@
 #include "QZ_RecordingIndicator.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
@@ -35,7 +36,7 @@ QZ_VoiceViewController::~QZ_VoiceViewController() = default;
 
 QString QZ_VoiceViewController::imei() const
 {
-    return mDeviceDic_.value(QStringLiteral("imei")).toString();
+    return mDeviceDic_.value(QZ_SocketKeys::kImei).toString();
 }
 
 void QZ_VoiceViewController::viewDidLoad()
@@ -265,7 +266,7 @@ void QZ_VoiceViewController::arrivalMarkLocationBackWithFormatAddressLatitudeLon
                                           {QZ_Localizable::text("确定")});
         return;
     }
-    const QVariantMap position{{QStringLiteral("address"), address},
+    const QVariantMap position{{QZ_SocketKeys::kAddress, address},
                                {QStringLiteral("lon"), longitude},
                                {QStringLiteral("lat"), latitude}};
     QZ_VoiceManagerment::shareInstance()->sendPosition(imei(), position, QZ_SocketObject::getCurrentDate());

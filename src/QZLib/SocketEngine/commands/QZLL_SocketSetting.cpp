@@ -17,7 +17,7 @@ namespace {
 // <push word>&<not read>&<JSON>: pushes carry no status, so they post "0" with the decoded content.
 QVariantMap contentPushPara(const QStringList &parts)
 {
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    QVariantMap para{{kStatus, kStatusOk}};
     const QVariant content = parts.size() >= 3 ? Support::decodeJson(parts[2]) : QVariant();
     if (content.isValid())
         para.insert(kContent, content);
@@ -112,7 +112,7 @@ QZ_SocketDecoded QZLL_SocketSetting::decodeHealthReply(const QString &payload, b
     para.insert(kMsg, message);
     if (withImei && parts.size() >= 3)
         para.insert(kImei, parts[2]);
-    if (parts.value(1) == QLatin1String("0")) {
+    if (parts.value(1) == kStatusOk) {
         if (parts.size() >= 6 && !parts[5].isEmpty()) {
             const QVariant content = Support::decodeJson(parts[5]);
             if (content.isValid())
@@ -120,7 +120,7 @@ QZ_SocketDecoded QZLL_SocketSetting::decodeHealthReply(const QString &payload, b
         }
     }
     const QVariantMap record = QZ_SocketReply::record(parts.value(0), 0, para);
-    const bool failed = parts.value(1) != QLatin1String("0") && !message.isEmpty();
+    const bool failed = parts.value(1) != kStatusOk && !message.isEmpty();
     return QZ_SocketDecoded::of(failed ? QZ_SocketReply::withAlert(record, message) : record);
 }
 
@@ -131,7 +131,7 @@ QZ_SocketDecoded QZLL_SocketSetting::decodeHistoryReply(const QString &payload)
     if (parts.size() < 2 || parts[1].isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
-    if (parts.size() >= 4 && parts[1] != QLatin1String("0"))
+    if (parts.size() >= 4 && parts[1] != kStatusOk)
         return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(QZ_SocketReply::record(parts[0], 0, para), parts[3]));
     if (parts.size() >= 4) {
         const QVariant content = Support::decodeJson(parts[3]);
@@ -160,8 +160,8 @@ QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketRequestCheckHeart(const QStri
     QVariantMap para;
     if (parts.size() >= 3)
         para.insert(kImei, parts[2]);
-    if (parts[1] == QLatin1String("0")) {
-        para.insert(kStatus, QStringLiteral("0"));
+    if (parts[1] == kStatusOk) {
+        para.insert(kStatus, kStatusOk);
         if (parts.size() >= 5 && !parts[4].isEmpty())
             para.insert(QStringLiteral("successMsg"), parts[4]);
         return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], 0, para));

@@ -1,5 +1,6 @@
 #include "QZ_LatestDataRecord.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ void copyIfPresent(const QVariantMap &from, const QString &fromKey, QVariantMap 
 QVariantMap locationOf(const QVariantMap &fix)
 {
     QVariantMap loc;
-    if (has(fix, QStringLiteral("id")) && QZ_WearerKey::int64Of(fix.value(QStringLiteral("id"))) >= 1)
-        loc.insert(QStringLiteral("tag"), fix.value(QStringLiteral("id")));
+    if (has(fix, QZ_SocketKeys::kId) && QZ_WearerKey::int64Of(fix.value(QZ_SocketKeys::kId)) >= 1)
+        loc.insert(QStringLiteral("tag"), fix.value(QZ_SocketKeys::kId));
     copyIfPresent(fix, QStringLiteral("t"), loc, QStringLiteral("locType"));
     copyIfPresent(fix, QStringLiteral("o"), loc, QStringLiteral("lon"));
     copyIfPresent(fix, QStringLiteral("u"), loc, QStringLiteral("lat"));
@@ -64,7 +65,7 @@ QVariantMap locationOf(const QVariantMap &fix)
         const qint64 type = QZ_WearerKey::int64Of(fix.value(QStringLiteral("t")));
         loc.insert(QStringLiteral("radius"), type == 1 ? kBaseStationRadius : type == 2 ? kWifiRadius : kDefaultRadius);
     }
-    copyIfPresent(fix, QStringLiteral("address"), loc, QStringLiteral("address"));
+    copyIfPresent(fix, QZ_SocketKeys::kAddress, loc, QZ_SocketKeys::kAddress);
     return loc;
 }
 
@@ -83,7 +84,7 @@ QVariantList wifisOf(const QVariantList &networks)
 
 QString QZ_LatestDataRecord::imeiOf(const QVariantMap &wire)
 {
-    return QZ_WearerKey::keyOf(wire.value(QStringLiteral("imei")));
+    return QZ_WearerKey::keyOf(wire.value(QZ_SocketKeys::kImei));
 }
 
 QVariantMap QZ_LatestDataRecord::storedRecord(const QVariantMap &wire)
@@ -93,13 +94,13 @@ QVariantMap QZ_LatestDataRecord::storedRecord(const QVariantMap &wire)
     if (!fix.isEmpty()) {
         copyIfPresent(fix, QStringLiteral("wt"), stored, QStringLiteral("wt"));
         copyIfPresent(fix, QStringLiteral("i"), stored, QStringLiteral("time"));
-        stored.insert(QStringLiteral("loc"), locationOf(fix));
+        stored.insert(QZ_SocketKeys::kLoc, locationOf(fix));
         if (fix.value(QStringLiteral("wifi")).typeId() == QMetaType::QVariantList)
             stored.insert(QStringLiteral("wifis"), wifisOf(fix.value(QStringLiteral("wifi")).toList()));
     }
     const QString imei = imeiOf(wire);
     if (!imei.isEmpty())
-        stored.insert(QStringLiteral("imei"), imei);
+        stored.insert(QZ_SocketKeys::kImei, imei);
     if (const auto battery = batteryOf(wire.value(QStringLiteral("st")).toString()))
         stored.insert(QStringLiteral("power"), *battery);
     copyIfPresent(fix, QStringLiteral("signal"), stored, QStringLiteral("signal"));

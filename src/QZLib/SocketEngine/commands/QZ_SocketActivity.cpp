@@ -43,21 +43,21 @@ void QZ_SocketActivity::registerCommands(QZ_SocketCommandTable &table)
 QString QZ_SocketActivity::packageSetTargetStep(const QVariantMap &record)
 {
     const QVariantMap para = record.value(kPara).toMap();
-    const QVariantMap json{{QStringLiteral("wearerId"), para.value(QStringLiteral("wearID"))},
+    const QVariantMap json{{QStringLiteral("wearerId"), para.value(kWearID)},
                            {kStepsTarget, para.value(QStringLiteral("targetSteps"))}};
     return QStringLiteral("S_ACT_CFG&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json));
 }
 
 QString QZ_SocketActivity::packageGetTargetStep(const QVariantMap &record)
 {
-    const QVariantMap json{{QStringLiteral("imei"), record.value(kPara).toMap().value(QStringLiteral("imei"))}};
+    const QVariantMap json{{kImei, record.value(kPara).toMap().value(kImei)}};
     return QStringLiteral("G_ACT_CFG&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json));
 }
 
 QString QZ_SocketActivity::packageGetActivity(const QVariantMap &record)
 {
     const QVariantMap para = record.value(kPara).toMap();
-    const QVariantMap json = dateRange(para.value(QStringLiteral("wearID")), para.value(QStringLiteral("dateFrom")).toString(),
+    const QVariantMap json = dateRange(para.value(kWearID), para.value(QStringLiteral("dateFrom")).toString(),
                                        para.value(QStringLiteral("dateTo")).toString());
     return QStringLiteral("G_DAILY_ACTIVITY&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json));
 }
@@ -87,7 +87,7 @@ QStringList activityStatusFields(const QString &payload)
 
 QVariantMap withFailure(const QVariantMap &record, const QStringList &parts)
 {
-    return parts[1] != QLatin1String("0") && parts.size() >= 4 ? QZ_SocketReply::withAlert(record, parts[3]) : record;
+    return parts[1] != kStatusOk && parts.size() >= 4 ? QZ_SocketReply::withAlert(record, parts[3]) : record;
 }
 } // namespace
 
@@ -105,7 +105,7 @@ QZ_SocketDecoded QZ_SocketActivity::decodeGetTargetStep(const QString &payload)
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
-    if (parts[1] == QLatin1String("0")) {
+    if (parts[1] == kStatusOk) {
         const QVariantMap target = Support::decodeJson(parts.value(3)).toMap();
         if (target.contains(kStepsTarget))
             para.insert(QStringLiteral("targetSteps"), Support::integerValue(target.value(kStepsTarget)));
@@ -120,7 +120,7 @@ QZ_SocketDecoded QZ_SocketActivity::decodeGetActivity(const QString &payload)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
     QVariantMap stepTargets; // by day, for the days that come without a target
-    if (parts[1] == QLatin1String("0") && parts.size() >= 4) {
+    if (parts[1] == kStatusOk && parts.size() >= 4) {
         QVariantList activitys;
         for (const QVariant &element : Support::decodeJson(parts[3]).toList()) {
             const QVariantMap day = element.toMap();
@@ -129,7 +129,7 @@ QZ_SocketDecoded QZ_SocketActivity::decodeGetActivity(const QString &payload)
                 stepTargets.insert(date, day.value(kStepsTarget));
             QVariantMap dayRecord;
             if (day.contains(QStringLiteral("activityDate")))
-                dayRecord.insert(QStringLiteral("activeDate"), date + QStringLiteral("000000"));
+                dayRecord.insert(kActiveDate, date + QStringLiteral("000000"));
             dayRecord.insert(QStringLiteral("steps"), day.contains(QStringLiteral("steps")) ? day.value(QStringLiteral("steps")) : QVariant(0));
             if (day.contains(kStepsTarget))
                 dayRecord.insert(QStringLiteral("targetSteps"), day.value(kStepsTarget));

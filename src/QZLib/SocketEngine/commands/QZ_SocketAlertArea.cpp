@@ -43,15 +43,15 @@ void QZ_SocketAlertArea::registerCommands(QZ_SocketCommandTable &table)
 void QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(const QVariant &areaId, const QVariant &wearId)
 {
     QZ_GlobalData::shareQZData()->saveWithWearIDWithAreaID(wearId, areaId);
-    const QVariantMap record{{QStringLiteral("id"), kQueryId},
-                             {QStringLiteral("cmd"), QStringLiteral("G_ALERT_AREA")},
-                             {QStringLiteral("para"), QVariantMap{{QStringLiteral("areaID"), areaId}}}};
+    const QVariantMap record{{kId, kQueryId},
+                             {kCmd, QStringLiteral("G_ALERT_AREA")},
+                             {kPara, QVariantMap{{QStringLiteral("areaID"), areaId}}}};
     QZ_SocketPackageSender::sendThroughGate(packageQueryAlertArea(record));
 }
 
 QString QZ_SocketAlertArea::packageQueryAlertArea(const QVariantMap &record)
 {
-    const QString areaId = QZ_WearerKey::keyOf(record.value(QStringLiteral("para")).toMap().value(QStringLiteral("areaID")));
+    const QString areaId = QZ_WearerKey::keyOf(record.value(kPara).toMap().value(QStringLiteral("areaID")));
     if (areaId.isEmpty() || areaId.contains(QLatin1Char('&')))
         return {};
     return QStringLiteral("G_ALERT_AREA&") + getCurrentDate() + QLatin1Char('&') + areaId;
@@ -66,23 +66,23 @@ QString QZ_SocketAlertArea::fenceDefinition(const QVariantMap &para, bool withId
                       {QStringLiteral("geometries"), QVariantList{geometry}}};
     if (para.contains(QStringLiteral("name")))
         fence.insert(QStringLiteral("name"), para.value(QStringLiteral("name")));
-    if (para.contains(QStringLiteral("wearID")))
-        fence.insert(QStringLiteral("wearerId"), para.value(QStringLiteral("wearID")));
+    if (para.contains(kWearID))
+        fence.insert(QStringLiteral("wearerId"), para.value(kWearID));
     if (withId && para.contains(QStringLiteral("areaID")))
-        fence.insert(QStringLiteral("id"), para.value(QStringLiteral("areaID")));
+        fence.insert(kId, para.value(QStringLiteral("areaID")));
     return QZ_SocketCommandSupport::encodeJson(fence);
 }
 
 QString QZ_SocketAlertArea::packageCreateAlertArea(const QVariantMap &record)
 {
     return QStringLiteral("C_ALERT_AREA&") + getCurrentDate() + QLatin1Char('&')
-           + fenceDefinition(record.value(QStringLiteral("para")).toMap(), false);
+           + fenceDefinition(record.value(kPara).toMap(), false);
 }
 
 QString QZ_SocketAlertArea::packageUpdateAlertArea(const QVariantMap &record)
 {
     return QStringLiteral("U_ALERT_AREA&") + getCurrentDate() + QLatin1Char('&')
-           + fenceDefinition(record.value(QStringLiteral("para")).toMap(), true);
+           + fenceDefinition(record.value(kPara).toMap(), true);
 }
 
 bool QZ_SocketAlertArea::packageEnableAlertAreaWithAreaIdWithWearId(bool enable, const QVariant &areaId,
@@ -91,7 +91,7 @@ bool QZ_SocketAlertArea::packageEnableAlertAreaWithAreaIdWithWearId(bool enable,
     if (isMissing(areaId) || isMissing(wearId))
         return false;
     const QVariantMap body{{QStringLiteral("wearerId"), QString::number(QZ_WearerKey::int64Of(wearId))},
-                           {QStringLiteral("id"), QString::number(QZ_WearerKey::int64Of(areaId))},
+                           {kId, QString::number(QZ_WearerKey::int64Of(areaId))},
                            {QStringLiteral("enable"), enable}};
     return QZ_SocketPackageSender::send(QStringLiteral("ENABLE_ALERT_AREA&") + getCurrentDate() + QLatin1Char('&')
                                         + QZ_SocketCommandSupport::encodeJson(body));
@@ -108,11 +108,11 @@ QVariant QZ_SocketAlertArea::wearerOfArea(const QVariant &areaId)
     for (const QVariant &device : data->getTotalDeviceArray()) {
         const QVariantMap record = device.toMap();
         for (const QVariant &area : record.value(QStringLiteral("areas")).toList()) {
-            const QVariant id = area.toMap().value(QStringLiteral("id"));
+            const QVariant id = area.toMap().value(kId);
             if (!QZ_WearerKey::keyOf(id).isEmpty() && QZ_WearerKey::int64Of(id) == wanted
-                && !QZ_WearerKey::keyOf(record.value(QStringLiteral("wearID"))).isEmpty()) {
-                data->saveWithWearIDWithAreaID(record.value(QStringLiteral("wearID")), areaId);
-                return record.value(QStringLiteral("wearID"));
+                && !QZ_WearerKey::keyOf(record.value(kWearID)).isEmpty()) {
+                data->saveWithWearIDWithAreaID(record.value(kWearID), areaId);
+                return record.value(kWearID);
             }
         }
     }
@@ -136,9 +136,9 @@ QVariantMap QZ_SocketAlertArea::readFenceObject(const QString &json)
         if (fence.contains(key))
             record.insert(key, fence.value(key));
     QVariantMap fences;
-    if (fence.contains(QStringLiteral("id"))) {
-        record.insert(kAreaId, fence.value(QStringLiteral("id")));
-        fences.insert(kAreaId, fence.value(QStringLiteral("id")));
+    if (fence.contains(kId)) {
+        record.insert(kAreaId, fence.value(kId));
+        fences.insert(kAreaId, fence.value(kId));
     }
     // geometries holds at most one entry per JSON element, so the list is bounded by the input.
     fences.insert(kAlertAreas, QVariantList(geometries.size(), record));
@@ -156,7 +156,7 @@ QVariant QZ_SocketAlertArea::attachWearer(QVariantMap &record)
     QVariantList fences = para.value(kAlertAreas).toList();
     for (QVariant &fence : fences) {
         QVariantMap withWearer = fence.toMap();
-        withWearer.insert(QStringLiteral("wearID"), wearId);
+        withWearer.insert(kWearID, wearId);
         fence = withWearer;
     }
     para.insert(kAlertAreas, fences);
@@ -195,8 +195,8 @@ QZ_SocketDecoded QZ_SocketAlertArea::decodeAreaChange(const QString &payload, in
 {
     return QZ_SocketReply::decodeStatusReply(payload, id, 4, [](QVariantMap &para, const QStringList &fields) {
         const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap();
-        if (answer.contains(QStringLiteral("id")))
-            para.insert(kAreaId, answer.value(QStringLiteral("id")));
+        if (answer.contains(kId))
+            para.insert(kAreaId, answer.value(kId));
     });
 }
 
@@ -210,7 +210,7 @@ QZ_SocketDecoded QZ_SocketAlertArea::decodeNewEffenceInfo(const QString &payload
     const QStringList fields = splitPayload(payload, 3);
     if (fields.size() < 3)
         return QZ_SocketDecoded::failure(QStringLiteral("no fence"));
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    QVariantMap para{{kStatus, kStatusOk}};
     QVariantMap fences = readFenceObject(fields.at(2));
     QVariantMap record;
     if (fences.contains(kAreaId))
@@ -271,7 +271,7 @@ QVariantMap QZ_SocketAlertArea::applyOutEffenceAlert(const QVariantMap &record)
     if (alarm.isEmpty())
         return {};
     const QString wearName = QZ_GlobalData::shareQZData()
-                                 ->getOneDeviceInfoByImei(alarm.value(QStringLiteral("imei")).toString())
+                                 ->getOneDeviceInfoByImei(alarm.value(kImei).toString())
                                  .value(QStringLiteral("wearName"))
                                  .toString();
     const QString rawTime = alarm.value(QStringLiteral("occurrenceTime")).toString();
@@ -280,7 +280,7 @@ QVariantMap QZ_SocketAlertArea::applyOutEffenceAlert(const QVariantMap &record)
     const QString shownTime = time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : rawTime;
     const QString shownName = wearName.isEmpty() ? QString() : QLatin1Char('"') + wearName + QLatin1Char('"');
     QZ_Notifier::showPlainAlert(shownTime + QStringLiteral("\r\n") + shownName
-                                + alarm.value(QStringLiteral("content")).toString());
+                                + alarm.value(kContent).toString());
     return alarm;
 }
 

@@ -25,7 +25,7 @@ QZ_SocketDecoded decodeChange(const QString &payload, const QString &word, int i
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() >= 3)
         para.insert(kImei, fields.at(2));
-    if (fields.at(1) == QLatin1String("0") && fields.size() >= 5 && !fields.at(4).isEmpty())
+    if (fields.at(1) == kStatusOk && fields.size() >= 5 && !fields.at(4).isEmpty())
         para.insert(QStringLiteral("successMsg"), fields.at(4));
     return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(word, id, para), fields));
 }
@@ -50,13 +50,13 @@ bool QZ_SocketBlueBuddy::socketUpdateBlueBuddyWithBuddyInfoWithSelfImei(const QV
     Q_UNUSED(unused)
     const QVariant name = buddy.value(QStringLiteral("name"));
     const QString self = QZ_WearerKey::keyOf(selfImei);
-    if (!buddyFieldPresent(buddy.value(QStringLiteral("id"))) || !buddyFieldPresent(buddy.value(QStringLiteral("imei")))
+    if (!buddyFieldPresent(buddy.value(kId)) || !buddyFieldPresent(buddy.value(kImei))
         || !QZ_SocketCommandSupport::isNonEmptyText(name) || self.isEmpty() || self.contains(QLatin1Char('&')))
         return false;
-    QVariantMap body{{QStringLiteral("id"), buddy.value(QStringLiteral("id"))},
-                     {QStringLiteral("friendImei"), buddy.value(QStringLiteral("imei"))},
+    QVariantMap body{{kId, buddy.value(kId)},
+                     {QStringLiteral("friendImei"), buddy.value(kImei)},
                      {QStringLiteral("name"), name},
-                     {QStringLiteral("imei"), selfImei}};
+                     {kImei, selfImei}};
     for (const QString &key : {QStringLiteral("picId"), QStringLiteral("pic")}) {
         if (buddy.contains(key))
             body.insert(key, buddy.value(key));
@@ -69,7 +69,7 @@ bool QZ_SocketBlueBuddy::socketDeleteBlueBuddyWithSelfImei(const QString &friend
 {
     if (friendImei.isEmpty() || selfImei.isEmpty() || selfImei.contains(QLatin1Char('&')))
         return false;
-    const QVariantMap body{{QStringLiteral("imei"), selfImei}, {QStringLiteral("friend"), QVariantList{friendImei}}};
+    const QVariantMap body{{kImei, selfImei}, {QStringLiteral("friend"), QVariantList{friendImei}}};
     return QZ_SocketPackageSender::send(QStringLiteral("D_FRI&") + selfImei + QLatin1Char('&')
                                         + QZ_SocketCommandSupport::encodeJson(body));
 }
@@ -92,7 +92,7 @@ QZ_SocketDecoded QZ_SocketBlueBuddy::decodePushBlueBuddy(const QString &payload)
     const QVariantList friends = pushed.value(QStringLiteral("friends")).toList();
     if (!friends.isEmpty())
         record = QZ_SocketReply::record(kPushWord, kQueryId,
-                                        {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
+                                        {{kStatus, kStatusOk}, {QStringLiteral("friends"), friends}});
     const QString message = pushed.value(QStringLiteral("message")).toString();
     return QZ_SocketDecoded::of(message.isEmpty() ? record : QZ_SocketReply::withAlert(record, message));
 }

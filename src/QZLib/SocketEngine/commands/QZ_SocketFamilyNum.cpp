@@ -15,7 +15,6 @@ const QString kFns = QStringLiteral("fns");
 const QString kMobile = QStringLiteral("mobile");
 const QString kIndex = QStringLiteral("index");
 const QString kNo = QStringLiteral("no");
-const QString kFamilyNumOk = QStringLiteral("0");
 const QString kInsertSlot = QStringLiteral("insertSlot");
 const QString kWhiteList = QStringLiteral("whiteList");
 
@@ -53,14 +52,14 @@ void QZ_SocketFamilyNum::registerCommands(QZ_SocketCommandTable &table)
 
 QString QZ_SocketFamilyNum::packageQueryFamilyPhone(const QVariantMap &record)
 {
-    const QVariant imei = record.value(QStringLiteral("para")).toMap().value(kImei);
+    const QVariant imei = record.value(kPara).toMap().value(kImei);
     return QStringLiteral("Q_FN&") + getCurrentDate() + QLatin1Char('&')
            + QZ_SocketCommandSupport::encodeJson(QVariantMap{{kImei, imei}});
 }
 
 QString QZ_SocketFamilyNum::packageSetFamilyPhone(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(kPara).toMap();
     QVariantList fns;
     for (const QVariant &item : para.value(kFns).toList()) {
         const QVariantMap entry = item.toMap();
@@ -163,11 +162,11 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeQueryFamilyPhone(const QString &paylo
     const QStringList fields = splitPayload(payload, push ? 2 : 4);
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
-    const QString status = push ? kFamilyNumOk : fields.at(1);
+    const QString status = push ? kStatusOk : fields.at(1);
     if (status.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, status}};
-    if (status != kFamilyNumOk)
+    if (status != kStatusOk)
         return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(fields.at(0), para), fields));
     const QString json = push ? fields.at(1) : fields.value(3);
     const QVariantMap watch = json.isEmpty() ? QVariantMap()
@@ -202,7 +201,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFamilyPhone(const QString &payload
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) != kFamilyNumOk)
+    if (fields.at(1) != kStatusOk)
         return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(fields.at(0), para), fields));
     if (fields.size() >= 5 && !fields.at(4).isEmpty())
         para.insert(QStringLiteral("successMsg"), fields.at(4));
@@ -232,11 +231,11 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewQueryFamilyPhone(const QString &pa
     QVariantMap para;
     QString json;
     if (push) {
-        para.insert(kStatus, kFamilyNumOk);
+        para.insert(kStatus, kStatusOk);
         json = fields.value(1);
     } else if (fields.size() >= 2) {
         para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == kFamilyNumOk)
+        if (fields.at(1) == kStatusOk)
             json = fields.value(3);
         else
             record = QZ_SocketReply::withFailureMessage(record, fields);
@@ -259,7 +258,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewSetFamilyPhone(const QString &payl
     QVariantMap para;
     if (fields.size() >= 2) {
         para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == kFamilyNumOk && fields.size() >= 5 && !fields.at(4).isEmpty())
+        if (fields.at(1) == kStatusOk && fields.size() >= 5 && !fields.at(4).isEmpty())
             para.insert(QStringLiteral("successMsg"), fields.at(4));
     }
     const QVariantMap record = QZ_SocketReply::record(kSetFamilyExWord, kSetFamilyExId, para);
@@ -275,7 +274,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFnsSwh(const QString &payload)
     QVariantMap whiteList;
     if (fields.size() >= 2) {
         para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == kFamilyNumOk && fields.size() >= 4) {
+        if (fields.at(1) == kStatusOk && fields.size() >= 4) {
             const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
             const QString imei = fields.at(2);
             if (!answer.isEmpty() && !imei.isEmpty()) {
@@ -313,7 +312,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeContactReply(const QString &payload, 
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para;
-    if (fields.at(1) == kFamilyNumOk && fields.size() >= 4)
+    if (fields.at(1) == kStatusOk && fields.size() >= 4)
         para.insert(kContent, QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList());
     const QVariantMap record{{kCmd, fields.at(0)}, {kId, id}, {kStatus, fields.at(1)}, {kPara, para}};
     return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
@@ -345,7 +344,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodePushContactList(const QString &payloa
         return QZ_SocketDecoded::failure(QStringLiteral("no word"));
     QVariantMap record{{kCmd, kContactsPushWord.toString()}, {kId, kContactsId}};
     if (fields.size() >= 2) {
-        record.insert(kStatus, kFamilyNumOk);
+        record.insert(kStatus, kStatusOk);
         record.insert(kPara, QVariantMap{{kContent, QZ_SocketCommandSupport::decodeJson(fields.at(1)).toList()}});
     }
     return QZ_SocketDecoded::of(record);

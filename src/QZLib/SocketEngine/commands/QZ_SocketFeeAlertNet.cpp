@@ -65,8 +65,8 @@ bool QZ_SocketFeeAlertNet::packetQueryTrackerFeeWithContent(const QString &imei,
 
 bool QZ_SocketFeeAlertNet::packetSetTrackerRingMethod(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
-    const QString imei = para.value(QStringLiteral("imei")).toString();
+    const QVariantMap para = record.value(kPara).toMap();
+    const QString imei = para.value(kImei).toString();
     const QString mode = para.value(QStringLiteral("set")).toMap().value(QStringLiteral("value")).toString();
     if (!Support::isImei(imei) || !Support::isDecimal(mode)) {
         qWarning() << "ring mode not sent: the imei or the mode is missing or malformed";
@@ -77,13 +77,13 @@ bool QZ_SocketFeeAlertNet::packetSetTrackerRingMethod(const QVariantMap &record)
 
 bool QZ_SocketFeeAlertNet::packetSetTrackerLinkNetMethod(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
-    const QString imei = para.value(QStringLiteral("imei")).toString();
+    const QVariantMap para = record.value(kPara).toMap();
+    const QString imei = para.value(kImei).toString();
     if (imei.isEmpty()) {
         qWarning() << "connect mode not sent: no imei";
         return false;
     }
-    const QVariantMap json{{QStringLiteral("imei"), imei},
+    const QVariantMap json{{kImei, imei},
                            {QStringLiteral("connect_mode"), para.value(QStringLiteral("set")).toMap().value(QStringLiteral("value"))}};
     return QZ_SocketPackageSender::send(QStringLiteral("S_CONNECT_MODE&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json)));
 }
@@ -94,7 +94,7 @@ bool QZ_SocketFeeAlertNet::socketPackageSetSmsLocWithFlag(const QString &imei, i
         qWarning() << "SMS location switch not sent: no imei";
         return false;
     }
-    const QVariantMap json{{QStringLiteral("imei"), imei}, {QStringLiteral("sms_location"), QString::number(on)}};
+    const QVariantMap json{{kImei, imei}, {QStringLiteral("sms_location"), QString::number(on)}};
     return QZ_SocketPackageSender::send(QStringLiteral("S_SMS_LOC&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json)));
 }
 
@@ -113,7 +113,7 @@ bool QZ_SocketFeeAlertNet::socketPackageSetPaLocWithFlagWithTime(const QString &
 
 namespace {
 const QString kFee = QStringLiteral("fee");
-const QVariantMap kStatusZero{{QStringLiteral("status"), QStringLiteral("0")}};
+const QVariantMap kStatusZero{{kStatus, kStatusOk}};
 
 bool isJsonNull(const QVariant &value)
 {
@@ -153,10 +153,10 @@ QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeStatusReply(const QString &payload,
         return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], id, {}));
     }
     QVariantMap para{{kStatus, status}};
-    if (status == QLatin1String("0") && withSuccessMsg && parts.size() >= 5 && !parts[4].isEmpty())
+    if (status == kStatusOk && withSuccessMsg && parts.size() >= 5 && !parts[4].isEmpty())
         para.insert(QStringLiteral("successMsg"), parts[4]);
     const QVariantMap record = QZ_SocketReply::record(parts[0], id, para);
-    if (status != QLatin1String("0") && parts.size() >= 4)
+    if (status != kStatusOk && parts.size() >= 4)
         return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(record, parts[3]));
     return QZ_SocketDecoded::of(record);
 }

@@ -2,6 +2,7 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketReply.h"
 
 void QZ_SocketFeedback::registerCommands(QZ_SocketCommandTable &table)
@@ -12,9 +13,9 @@ void QZ_SocketFeedback::registerCommands(QZ_SocketCommandTable &table)
 
 QString QZ_SocketFeedback::packageFeedback(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(QZ_SocketKeys::kPara).toMap();
     const QVariantMap json{{QStringLiteral("contact"), para.value(QStringLiteral("contact")).toString()},
-                           {QStringLiteral("content"), para.value(QStringLiteral("content")).toString()}};
+                           {QZ_SocketKeys::kContent, para.value(QZ_SocketKeys::kContent).toString()}};
     return QStringLiteral("C_FEEDBACK&%1&%2").arg(getCurrentDate(), QZ_SocketCommandSupport::encodeJson(json));
 }
 
@@ -22,6 +23,6 @@ QZ_SocketDecoded QZ_SocketFeedback::decodeFeedback(const QString &payload)
 {
     return QZ_SocketReply::decodeStatusReply(payload, kFeedbackId, 4, [](QVariantMap &para, const QStringList &fields) {
         if (fields.size() > 3)
-            para.insert(QStringLiteral("msg"), fields.at(3));
+            para.insert(QZ_SocketKeys::kMsg, fields.at(3));
     });
 }

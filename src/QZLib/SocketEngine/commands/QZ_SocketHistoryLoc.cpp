@@ -14,7 +14,6 @@
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyyMMddHHmmss");
-const QString kHistoryEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 } // namespace
 
 using namespace QZ_SocketKeys;
@@ -54,17 +53,17 @@ QString QZ_SocketHistoryLoc::endOfDay(const QString &fromTime)
 
 QString QZ_SocketHistoryLoc::packageHistoryLoc(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(kPara).toMap();
     const QString from = para.value(QStringLiteral("date")).toString();
     const QString to = endOfDay(from);
-    const QString imei = QZ_WearerKey::keyOf(para.value(QStringLiteral("imei")));
+    const QString imei = QZ_WearerKey::keyOf(para.value(kImei));
     lastStamp().clear();
     if (to.isEmpty() || imei.isEmpty())
         return {};
     const QString stamp = getCurrentDate();
     pendingRequests().remember(stamp, imei);
     lastStamp() = stamp;
-    const QVariantMap body{{QStringLiteral("fromTime"), from}, {QStringLiteral("toTime"), to}, {QStringLiteral("imei"), para.value(QStringLiteral("imei"))}};
+    const QVariantMap body{{QStringLiteral("fromTime"), from}, {QStringLiteral("toTime"), to}, {kImei, para.value(kImei)}};
     return QStringLiteral("Q_LOCATION&") + stamp + QLatin1Char('&') + QZ_SocketCommandSupport::encodeJson(body);
 }
 
@@ -81,7 +80,7 @@ QZ_SocketDecoded QZ_SocketHistoryLoc::decodeHistoryLoc(const QString &payload)
             const QJsonObject point = item.toObject();
             locs.append(QVariantMap{
                 {QStringLiteral("time"), QStringLiteral("20") + point.value(QStringLiteral("time")).toVariant().toString()},
-                {QStringLiteral("loc"), QVariantMap{{QStringLiteral("locType"), point.value(QStringLiteral("locateType")).toVariant()},
+                {kLoc, QVariantMap{{QStringLiteral("locType"), point.value(QStringLiteral("locateType")).toVariant()},
                                                     {QStringLiteral("lon"), point.value(QStringLiteral("lon")).toVariant()},
                                                     {QStringLiteral("lat"), point.value(QStringLiteral("lat")).toVariant()}}}});
         }
@@ -93,11 +92,11 @@ void QZ_SocketHistoryLoc::applyHistoryLoc(const QVariantMap &record)
 {
     QVariantMap reply = record;
     QVariantMap para = record.value(kPara).toMap();
-    if (record.contains(kHistoryEcho))
-        para.insert(kHistoryEcho, record.value(kHistoryEcho));
+    if (record.contains(kEcho))
+        para.insert(kEcho, record.value(kEcho));
     // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
     if (kHistoryWord.succeeded(record))
-        para.insert(kImei, record.contains(kHistoryEcho) ? pendingRequests().take(record.value(kHistoryEcho).toString()) : QString());
+        para.insert(kImei, record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString());
     reply.insert(kPara, para);
     QZ_SocketReply::post(reply);
 }

@@ -72,7 +72,6 @@ QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)
 }
 
 namespace {
-const QString kInsuranceEcho = QStringLiteral("echo");
 const QString kSignature = QStringLiteral("signature");
 } // namespace
 
@@ -83,7 +82,7 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QStr
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
     QByteArray signature;
-    if (parts[1] == QLatin1String("0") && parts.size() >= 4) {
+    if (parts[1] == kStatusOk && parts.size() >= 4) {
         const QVariantMap reply = Support::decodeJson(parts[3]).toMap();
         const QVariantMap cooperationIn = reply.value(QStringLiteral("insuranceCooperation")).toMap();
         QVariantMap cooperation;
@@ -109,10 +108,10 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QStr
     }
     QVariantMap record = QZ_SocketReply::record(kCheckPolicyWord, kCheckPolicyId, para);
     if (parts.size() >= 3)
-        record.insert(kInsuranceEcho, parts[2]);
+        record.insert(kEcho, parts[2]);
     if (!signature.isEmpty())
         record.insert(kSignature, signature);
-    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
+    if (parts[1] != kStatusOk && parts.size() >= 4)
         record = QZ_SocketReply::withReplyMessage(record, parts[3]);
     return QZ_SocketDecoded::of(record);
 }
@@ -128,7 +127,7 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCreateInSurancePolicy(const QSt
 QVariantMap QZ_SocketInSurancePolicy::applyCheckInSurancePolicy(const QVariantMap &decoded)
 {
     QVariantMap record = decoded;
-    const QString askedImei = record.contains(kInsuranceEcho) ? pendingChecks().take(record.value(kInsuranceEcho).toString()) : QString();
+    const QString askedImei = record.contains(kEcho) ? pendingChecks().take(record.value(kEcho).toString()) : QString();
     QVariantMap para = record.value(kPara).toMap();
     if (kCheckPolicyWord.succeeded(record)) {
         // The watch the query was about; without a known query (one sent before the link dropped)

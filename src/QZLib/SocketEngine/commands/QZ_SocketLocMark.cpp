@@ -18,7 +18,6 @@ namespace {
 const QString kLocationType = QStringLiteral("locationType");
 const QString kLocationMarks = QStringLiteral("locationMarks");
 const QString kSavedPlaces = QStringLiteral("savedPlaces");
-const QString kLocMarkEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 constexpr int kMaxPendingQueries = 64;
 
 // A mark query in flight, by its echo token. Only the reply to a saved-place query may replace a
@@ -221,10 +220,10 @@ QZ_SocketDecoded QZ_SocketLocMark::decodeQueryLocMark(const QString &payload)
         for (const QVariant &item : QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList()) {
             QVariantMap mark = item.toMap();
             if (mark.contains(QStringLiteral("wearerId")))
-                mark.insert(QStringLiteral("wearID"), QZ_WearerKey::keyOf(mark.value(QStringLiteral("wearerId"))));
+                mark.insert(kWearID, QZ_WearerKey::keyOf(mark.value(QStringLiteral("wearerId"))));
             mark.insert(QStringLiteral("markType"), int(QZ_SocketCommandSupport::integerValue(mark.value(kLocationType))));
-            if (mark.contains(QStringLiteral("id")))
-                mark.insert(QStringLiteral("locationMarkID"), mark.value(QStringLiteral("id")));
+            if (mark.contains(kId))
+                mark.insert(QStringLiteral("locationMarkID"), mark.value(kId));
             all.append(mark);
         }
         para.insert(kLocationMarks, all);
@@ -276,7 +275,7 @@ QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchool(const QString &payload, bool
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0")) {
+    if (fields.at(1) == kStatusOk) {
         if (fields.size() >= 4 && !fields.at(3).isEmpty()) {
             const QVariant data = QZ_SocketCommandSupport::decodeJson(fields.at(3));
             if (data.isValid())
@@ -303,7 +302,7 @@ QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchoolPush(const QString &payload)
     const QStringList fields = splitPayload(payload, 2);
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no data"));
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    QVariantMap para{{kStatus, kStatusOk}};
     if (!fields.at(1).isEmpty()) {
         const QVariant data = QZ_SocketCommandSupport::decodeJson(fields.at(1));
         if (data.isValid())
@@ -316,7 +315,7 @@ QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchoolPush(const QString &payload)
 
 void QZ_SocketLocMark::applyQueryLocMark(const QVariantMap &record)
 {
-    const QString echo = record.value(kLocMarkEcho).toString();
+    const QString echo = record.value(kEcho).toString();
     const auto pending = pendingQueries().constFind(echo);
     // A reply to a query this application did not send counts as a saved-place reply only when
     // it holds nothing but saved places.
@@ -331,7 +330,7 @@ void QZ_SocketLocMark::applyQueryLocMark(const QVariantMap &record)
         const bool replacesSavedPlaces = savedPlaceQuery || (!knownQuery && saved.size() == all.size());
         // An empty answer to a saved-place query: the wearer has none left, deleted elsewhere.
         const QString wearerKey = all.isEmpty() ? (savedPlaceQuery ? query.wearer : QString())
-                                                : all.last().toMap().value(QStringLiteral("wearID")).toString();
+                                                : all.last().toMap().value(kWearID).toString();
         if (replacesSavedPlaces && !wearerKey.isEmpty())
             QZ_GlobalData::shareQZData()->addDeviceArrivalMarkDataWithWearId(saved, wearerKey);
     }

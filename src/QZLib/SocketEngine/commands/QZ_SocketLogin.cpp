@@ -4,6 +4,7 @@
 #include "QZ_DeviceInfo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketReply.h"
@@ -85,7 +86,7 @@ QVariantMap QZ_SocketLogin::loginRecord(const QString &loginName, const QString 
     para.insert(QStringLiteral("mapType"),
                 config->mapType() == QZ_SystemConfig::kMapTypeGoogle ? QStringLiteral("google") : QStringLiteral("amap"));
     para.insert(QStringLiteral("deviceToken"), deviceTokenField());
-    return {{QStringLiteral("id"), kLoginId}, {QStringLiteral("cmd"), QStringLiteral("REQ")}, {QStringLiteral("para"), para}};
+    return {{QZ_SocketKeys::kId, kLoginId}, {QZ_SocketKeys::kCmd, QStringLiteral("REQ")}, {QZ_SocketKeys::kPara, para}};
 }
 
 QString QZ_SocketLogin::credentialsProblem(const QString &loginName, const QString &password)
@@ -97,9 +98,9 @@ QString QZ_SocketLogin::credentialsProblem(const QString &loginName, const QStri
 
 QString QZ_SocketLogin::packageLoginDataWithLoginType(const QVariantMap &record, int loginType)
 {
-    if (record.value(QStringLiteral("cmd")).toString().isEmpty())
+    if (record.value(QZ_SocketKeys::kCmd).toString().isEmpty())
         return QString();
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(QZ_SocketKeys::kPara).toMap();
     const QString loginName = para.value(QStringLiteral("loginID")).toString();
     const QString password = para.value(QStringLiteral("password")).toString();
     const QString os = para.value(QStringLiteral("os")).toString();
@@ -144,7 +145,6 @@ const QString kUid = QStringLiteral("uid");
 const QString kToken = QStringLiteral("token");
 const QString kDevices = QStringLiteral("devices");
 const QString kFamilyNumbers = QStringLiteral("familyNumbers");
-const QString kLoginSilentRanges = QStringLiteral("silentRanges");
 const QString kToyUserInfo = QStringLiteral("toyUserInfo");
 } // namespace
 
@@ -155,8 +155,8 @@ QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString status = fields.at(1);
-    QVariantMap record = QZ_SocketReply::record(kLoginReplyWord, kLoginId, {{QStringLiteral("status"), status}});
-    if (status != QLatin1String("0")) {
+    QVariantMap record = QZ_SocketReply::record(kLoginReplyWord, kLoginId, {{QZ_SocketKeys::kStatus, status}});
+    if (status != QZ_SocketKeys::kStatusOk) {
         // The message is the whole rest: it may itself hold "&".
         if (fields.size() >= 4)
             record = QZ_SocketReply::withReplyMessage(record, splitPayload(payload, 4).at(3));
@@ -171,10 +171,10 @@ QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
     if (fields.size() >= 7) {
         for (const QVariant &value : QZ_SocketCommandSupport::decodeJson(fields.at(6)).toList()) {
             const QVariantMap entry = value.toMap();
-            const QString imei = QZ_WearerKey::keyOf(entry.value(QStringLiteral("imei")));
+            const QString imei = QZ_WearerKey::keyOf(entry.value(QZ_SocketKeys::kImei));
             if (imei.isEmpty())
                 continue;
-            QVariantMap device{{QStringLiteral("imei"), imei}};
+            QVariantMap device{{QZ_SocketKeys::kImei, imei}};
             if (QZ_WearerKey::isNonEmptyText(entry.value(QStringLiteral("productId"))))
                 device.insert(QStringLiteral("productId"), entry.value(QStringLiteral("productId")));
             for (const char *key : {"bVer", "fVer", "online", "sVer"})
@@ -184,15 +184,15 @@ QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
             const QVariantMap fnStatus = entry.value(QStringLiteral("fnStatus")).toMap();
             if (fnStatus.value(QStringLiteral("fns")).typeId() == QMetaType::QVariantList)
                 familyNumbers << QVariantMap{{QStringLiteral("fns"), fnStatus.value(QStringLiteral("fns"))},
-                                             {QStringLiteral("imei"), fnStatus.value(QStringLiteral("imei"))}};
+                                             {QZ_SocketKeys::kImei, fnStatus.value(QZ_SocketKeys::kImei)}};
             const QVariant ranges = entry.value(QStringLiteral("mrStatus")).toMap().value(QStringLiteral("mrs"));
             if (ranges.typeId() == QMetaType::QVariantList)
-                silentRanges << QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("mrs"), ranges}};
+                silentRanges << QVariantMap{{QZ_SocketKeys::kImei, imei}, {QStringLiteral("mrs"), ranges}};
         }
     }
     record.insert(kDevices, devices);
     record.insert(kFamilyNumbers, familyNumbers);
-    record.insert(kLoginSilentRanges, silentRanges);
+    record.insert(QZ_SocketKeys::kSilentRanges, silentRanges);
     return QZ_SocketDecoded::of(record);
 }
 
@@ -209,11 +209,11 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
         data->loginSuccessWithToken(record.value(kToken).toString());
         for (const QVariant &element : record.value(kFamilyNumbers).toList()) {
             const QVariantMap numbers = element.toMap();
-            data->addOneDeviceFamilyNumWithImei(numbers.value(QStringLiteral("fns")).toList(), numbers.value(QStringLiteral("imei")));
+            data->addOneDeviceFamilyNumWithImei(numbers.value(QStringLiteral("fns")).toList(), numbers.value(QZ_SocketKeys::kImei));
         }
-        for (const QVariant &element : record.value(kLoginSilentRanges).toList()) {
+        for (const QVariant &element : record.value(QZ_SocketKeys::kSilentRanges).toList()) {
             const QVariantMap ranges = element.toMap();
-            data->saveOneDeviceSilentTimeWithSilentArr(ranges.value(QStringLiteral("imei")).toString(), ranges.value(QStringLiteral("mrs")).toList());
+            data->saveOneDeviceSilentTimeWithSilentArr(ranges.value(QZ_SocketKeys::kImei).toString(), ranges.value(QStringLiteral("mrs")).toList());
         }
         const QVariantList devices = record.value(kDevices).toList();
         if (!devices.isEmpty())
@@ -224,7 +224,7 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
         data->setMUserNameStr(QString());
         data->setMPasswordStr(QString());
         // An unknown social account is registered by the login screens instead.
-        const QString status = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
+        const QString status = record.value(QZ_SocketKeys::kPara).toMap().value(QZ_SocketKeys::kStatus).toString();
         if (status == QLatin1String(kNoSuchAccountStatus) && data->mLoginType > 1)
             record.remove(QString::fromLatin1(QZ_SocketReply::kAlert));
     }
@@ -242,7 +242,7 @@ bool QZ_SocketLogin::packageUploadSMInfo(const QVariantMap &toy, const QVariantM
     if (toy.isEmpty())
         return false;
     QVariantMap json = toy;
-    json.insert(QStringLiteral("imei"), QString());
+    json.insert(QZ_SocketKeys::kImei, QString());
     for (const char *key : {"btmac", "btname"})
         if (toy.contains(QLatin1String(key)))
             json.insert(QLatin1String(key), toy.value(QLatin1String(key)));
@@ -263,13 +263,13 @@ QZ_SocketDecoded QZ_SocketLogin::decodeUploadSMInfo(const QString &payload)
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     // This reply carries its status beside para, and para is the server's JSON as it is.
-    QVariantMap userInfo{{QStringLiteral("cmd"), kToyRegistrationWord.toString()},
-                         {QStringLiteral("id"), kToyRegistrationId},
-                         {QStringLiteral("status"), fields.at(1)}};
+    QVariantMap userInfo{{QZ_SocketKeys::kCmd, kToyRegistrationWord.toString()},
+                         {QZ_SocketKeys::kId, kToyRegistrationId},
+                         {QZ_SocketKeys::kStatus, fields.at(1)}};
     QVariantMap record;
     if (fields.size() >= 4) {
-        if (fields.at(1) == QLatin1String("0"))
-            userInfo.insert(QStringLiteral("para"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
+        if (fields.at(1) == QZ_SocketKeys::kStatusOk)
+            userInfo.insert(QZ_SocketKeys::kPara, QZ_SocketCommandSupport::decodeJson(fields.at(3)));
         else
             record = QZ_SocketReply::withAlert(record, fields.at(3));
     }

@@ -3,6 +3,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketReply.h"
 
 void QZ_SocketModifyPassword::registerCommands(QZ_SocketCommandTable &table)
@@ -13,7 +14,7 @@ void QZ_SocketModifyPassword::registerCommands(QZ_SocketCommandTable &table)
 
 QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(QZ_SocketKeys::kPara).toMap();
     const QVariantMap json{{QStringLiteral("newPassword"), para.value(QStringLiteral("newPassword"))},
                            {QStringLiteral("oldPassword"), para.value(QStringLiteral("oldPassword"))}};
     return QStringLiteral("U_PASSWORD&%1&%2").arg(getCurrentDate(), QZ_SocketCommandSupport::encodeJson(json));

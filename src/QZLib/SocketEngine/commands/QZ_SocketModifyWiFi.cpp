@@ -10,10 +10,6 @@
 
 using namespace QZ_SocketKeys;
 
-namespace {
-const QString kWiFiEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
-} // namespace
-
 QZ_SocketRequestImeis &QZ_SocketModifyWiFi::pendingRequests()
 {
     static QZ_SocketRequestImeis pending;
@@ -30,9 +26,9 @@ void QZ_SocketModifyWiFi::registerCommands(QZ_SocketCommandTable &table)
 
 void QZ_SocketModifyWiFi::packageGetTrackerWifi(const QVariantMap &record)
 {
-    const QVariant imei = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("imei"));
+    const QVariant imei = record.value(kPara).toMap().value(kImei);
     const QString stamp = getCurrentDate();
-    const QVariantMap body{{QStringLiteral("imei"), imei}, {QStringLiteral("mt"), QStringLiteral("4")}};
+    const QVariantMap body{{kImei, imei}, {QStringLiteral("mt"), QStringLiteral("4")}};
     if (QZ_SocketPackageSender::send(QStringLiteral("G_TRACKER_WIFI&") + stamp + QLatin1Char('&')
                                      + QZ_SocketCommandSupport::encodeJson(body)))
         pendingRequests().remember(stamp, QZ_WearerKey::keyOf(imei));
@@ -40,7 +36,7 @@ void QZ_SocketModifyWiFi::packageGetTrackerWifi(const QVariantMap &record)
 
 QString QZ_SocketModifyWiFi::packetModifyWifiLocation(const QVariantMap &record)
 {
-    QVariantMap body = record.value(QStringLiteral("para")).toMap();
+    QVariantMap body = record.value(kPara).toMap();
     body.insert(QStringLiteral("mapType"), QStringLiteral("4"));
     return QStringLiteral("U_WIFI_LOCATION&") + getCurrentDate() + QLatin1Char('&')
            + QZ_SocketCommandSupport::encodeJson(body);
@@ -70,7 +66,7 @@ QZ_SocketDecoded QZ_SocketModifyWiFi::decodeGetTrackerWifi(const QString &payloa
 void QZ_SocketModifyWiFi::applyGetTrackerWifi(const QVariantMap &record)
 {
     // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
-    const QString imei = record.contains(kWiFiEcho) ? pendingRequests().take(record.value(kWiFiEcho).toString()) : QString();
+    const QString imei = record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString();
     QVariantMap reply = record;
     QVariantMap para = record.value(kPara).toMap();
     if (para.contains(QStringLiteral("wifis"))) {

@@ -30,7 +30,7 @@ QVariantMap QZ_SocketReply::withReplyMessage(QVariantMap record, const QString &
 
 QVariantMap QZ_SocketReply::withFailureMessage(QVariantMap record, const QStringList &fields)
 {
-    if (fields.size() >= 4 && fields.at(1) != QLatin1String("0"))
+    if (fields.size() >= 4 && fields.at(1) != kStatusOk)
         return withReplyMessage(std::move(record), fields.at(3));
     return record;
 }
@@ -42,7 +42,7 @@ QZ_SocketDecoded QZ_SocketReply::decodeStatusReply(const QString &payload, const
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0")) {
+    if (fields.at(1) == kStatusOk) {
         if (readBody)
             readBody(para, fields);
         return QZ_SocketDecoded::of(record(fields.at(0), id, para));
@@ -54,7 +54,7 @@ QZ_SocketDecoded QZ_SocketReply::withEcho(QZ_SocketDecoded decoded, const QStrin
 {
     const QStringList fields = QZ_SocketObject::splitPayload(payload, 4);
     if (decoded.ok() && fields.size() >= 3)
-        decoded.record.insert(QString::fromLatin1(kEcho), fields.at(2));
+        decoded.record.insert(kEcho, fields.at(2));
     return decoded;
 }
 

@@ -16,7 +16,6 @@
 class QZ_SocketReply {
 public:
     static constexpr char kAlert[] = "alert";
-    static constexpr char kEcho[] = "echo";
 
     // {cmd, id, para}; without an id (an invalid QVariant) {cmd, para}.
     static QVariantMap record(const QString &cmd, const QVariant &id, const QVariantMap &para);

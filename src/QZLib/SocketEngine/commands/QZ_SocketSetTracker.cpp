@@ -176,7 +176,7 @@ void addHourTime24(QVariantMap &record, const QString &imei, qint64 value)
 QVariantMap autoPowerRecord(const QString &word, int id, const QString &status, const QString &body)
 {
     QVariantMap para{{kStatus, status}};
-    if (status == QLatin1String("0")) {
+    if (status == kStatusOk) {
         const QVariant decoded = Support::decodeJson(body);
         if (hasElements(decoded))
             para.insert(kContent, decoded);
@@ -193,7 +193,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeResetWatch(const QString &payload)
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QVariantMap record = QZ_SocketReply::record(parts[0], {{kStatus, parts[1]}});
-    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
+    if (parts[1] != kStatusOk && parts.size() >= 4)
         return QZ_SocketDecoded::of(QZ_SocketReply::withAlert(record, parts[3]));
     return QZ_SocketDecoded::of(record);
 }
@@ -215,7 +215,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeSetGameStatus(const QString &payload
             para.insert(QStringLiteral("enable"), Support::boolValue(digits.mid(2, 1)));
         }
     }
-    const bool confirmed = parts[1] == QLatin1String("0");
+    const bool confirmed = parts[1] == kStatusOk;
     if (confirmed && para.value(kImei).toString().isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("the game reply names no watch"));
     QVariantMap record = QZ_SocketReply::record(parts[0], para);
@@ -247,7 +247,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDateTimeMode(const QString &paylo
     QVariantMap record = QZ_SocketReply::record(parts[0], kTimeModeId, {{kStatus, parts[1]}});
     // The echo token <imei>_<mode> says which watch and which mode the reply confirms.
     const QStringList token = parts.value(2).split(QLatin1Char('_'));
-    if (parts[1] == QLatin1String("0")) {
+    if (parts[1] == kStatusOk) {
         if (token.size() >= 2 && !token[0].isEmpty() && Support::isDecimal(token[1]))
             addHourTime24(record, token[0], Support::integerValue(token[1]));
     } else if (parts.size() >= 4) {
@@ -290,12 +290,12 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeQueryAutoPowerSetting(const QString 
         status = parts[1];
         body = parts.value(3);
     } else if (parts.value(0) == kAutoPowerPushWord) {
-        status = QStringLiteral("0");
+        status = kStatusOk;
         body = QZ_SocketObject::splitPayload(payload, 2).value(1);
     }
     if (body.isEmpty()) {
         // A watch without a record answers its query with an empty list field: still its answer.
-        if (parts.value(0) == kQueryAutoPowerWord && status == QLatin1String("0"))
+        if (parts.value(0) == kQueryAutoPowerWord && status == kStatusOk)
             return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], kQueryAutoPowerId, {{kStatus, status}, {kContent, QVariantList()}}));
         return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
     }
@@ -308,7 +308,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeSaveAutoPowserSetting(const QString 
     if (parts.value(0) != kSaveAutoPowerWord || parts.size() < 4 || parts[3].isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
     QVariantMap record = autoPowerRecord(parts[0], kSaveAutoPowerId, parts[1], parts[3]);
-    if (parts[1] == QLatin1String("0") && parts.size() >= 5 && !parts[4].isEmpty()) {
+    if (parts[1] == kStatusOk && parts.size() >= 5 && !parts[4].isEmpty()) {
         QVariantMap para = record.value(kPara).toMap();
         para.insert(QStringLiteral("successMsg"), parts[4]);
         record.insert(kPara, para);

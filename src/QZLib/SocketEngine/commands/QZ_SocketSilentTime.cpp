@@ -109,7 +109,6 @@ bool QZ_SocketSilentTime::packageSetWatchAlarmWithImei(const QVariantList &alarm
 // ---- decoders --------------------------------------------------------------------------------
 
 namespace {
-const QString kSilentTimeRanges = QStringLiteral("silentRanges");
 
 // The first record of a period list; empty when the JSON holds none.
 QVariantMap firstPeriodList(const QString &json)
@@ -124,7 +123,7 @@ void putSilentRanges(QVariantMap &record, const QVariantMap &first)
     const QString imei = first.value(kImei).toString();
     const QVariant periods = first.value(kMrs);
     if (!imei.isEmpty() && periods.typeId() == QMetaType::QVariantList)
-        record.insert(kSilentTimeRanges, QVariantMap{{kImei, imei}, {kMrs, periods}});
+        record.insert(kSilentRanges, QVariantMap{{kImei, imei}, {kMrs, periods}});
 }
 
 // A range list as content of the record, cached too.
@@ -132,7 +131,7 @@ void putPeriodList(QVariantMap &record, QVariantMap &para, const QVariantMap &fi
 {
     if (first.isEmpty())
         return;
-    para.insert(QStringLiteral("content"), first);
+    para.insert(kContent, first);
     putSilentRanges(record, first);
 }
 
@@ -161,13 +160,13 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodeReply(const QString &payload, Body b
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
     QVariantMap record;
-    if (parts[1] == QLatin1String("0")) {
+    if (parts[1] == kStatusOk) {
         if (body == Body::SuccessMsg && parts.size() >= 5 && !parts[4].isEmpty())
             para.insert(QStringLiteral("successMsg"), parts[4]);
         if (body == Body::AlarmList && parts.size() >= 4) {
             const QVariant alarms = Support::decodeJson(parts[3]);
             if (alarms.isValid())
-                para.insert(QStringLiteral("content"), alarms);
+                para.insert(kContent, alarms);
         }
         if (body == Body::RangeList && parts.size() >= 4)
             putPeriodList(record, para, firstPeriodList(parts[3]));
@@ -204,7 +203,7 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodeQuerySilentTime(const QString &paylo
     if (parts.value(0) == kSilentTimePushWord) {
         // The push is read as a successful query reply, so screens handle both in one branch.
         const QStringList push = QZ_SocketObject::splitPayload(payload, 2);
-        parts = {kQuerySilentTimeWord, QStringLiteral("0"), QString()};
+        parts = {kQuerySilentTimeWord, kStatusOk, QString()};
         if (push.size() >= 2)
             parts << push[1];
     }
@@ -212,7 +211,7 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodeQuerySilentTime(const QString &paylo
         return QZ_SocketDecoded::of(QZ_SocketReply::emptyNotice(kQuerySilentTimeWord)); // this word answers every frame, so a waiting screen always hears back
     QVariantMap para{{kStatus, parts[1]}};
     QVariantMap record;
-    if (parts[1] == QLatin1String("0")) {
+    if (parts[1] == kStatusOk) {
         const QVariantMap first = firstPeriodList(parts.value(3));
         if (!first.isEmpty()) {
             putSilentRanges(record, first);
@@ -235,7 +234,7 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodeNewPushSilentRange(const QString &pa
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
     if (parts.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no period list"));
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    QVariantMap para{{kStatus, kStatusOk}};
     QVariantMap record;
     putPeriodList(record, para, firstPeriodList(parts[1]));
     record.insert(QZ_SocketReply::record(parts[0], para));
@@ -247,10 +246,10 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodePushWatchAlarm(const QString &payloa
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
     if (parts.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no alarm list"));
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    QVariantMap para{{kStatus, kStatusOk}};
     const QVariant alarms = Support::decodeJson(parts[1]);
     if (alarms.isValid())
-        para.insert(QStringLiteral("content"), alarms);
+        para.insert(kContent, alarms);
     return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], para));
 }
 
@@ -258,7 +257,7 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodePushWatchAlarm(const QString &payloa
 
 QVariantMap QZ_SocketSilentTime::applySilentRanges(const QVariantMap &record)
 {
-    const QVariantMap ranges = record.value(kSilentTimeRanges).toMap();
+    const QVariantMap ranges = record.value(kSilentRanges).toMap();
     if (!ranges.isEmpty())
         QZ_GlobalData::shareQZData()->saveOneDeviceSilentTimeWithSilentArr(ranges.value(kImei).toString(), ranges.value(kMrs).toList());
     return QZ_SocketReply::post(record);

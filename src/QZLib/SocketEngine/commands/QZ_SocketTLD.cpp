@@ -51,7 +51,7 @@ QZ_LatestReport reportOf(const QVariantMap &wire, bool push)
     QZ_LatestReport report;
     report.imei = QZ_LatestDataRecord::imeiOf(wire);
     report.stored = QZ_LatestDataRecord::storedRecord(wire);
-    if (QZ_WatchLocation::isValidLocation(report.stored.value(QStringLiteral("loc"))))
+    if (QZ_WatchLocation::isValidLocation(report.stored.value(kLoc)))
         report.location = QZ_WatchLocation::of(report.stored);
     if (report.stored.contains(QStringLiteral("power")))
         report.power = report.stored.value(QStringLiteral("power")).toInt();
@@ -118,12 +118,12 @@ QZ_SocketDecoded QZ_SocketTLD::decodeTLDPackage(const QString &payload)
     const QStringList parts = splitPayload(payload, push ? 2 : 4);
     if (parts.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
-    const QString status = push ? QStringLiteral("0") : parts.at(1);
+    const QString status = push ? kStatusOk : parts.at(1);
     if (status.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
 
     QVariantMap para{{kStatus, status}};
-    if (status != QLatin1String("0")) {
+    if (status != kStatusOk) {
         return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(word, kLatestDataId, para), parts));
     }
     const QString json = push ? parts.at(1) : parts.value(3);
@@ -182,7 +182,7 @@ QZ_SocketDecoded QZ_SocketTLD::decodeTLLPackage(const QString &payload)
                     entry.insert(key, wire.value(key));
             if (wire.contains(QStringLiteral("lon")) && wire.contains(QStringLiteral("lat"))) {
                 const int locType = QZ_JsonNumber::toInt(wire.value(QStringLiteral("t"))).value_or(0);
-                entry.insert(QStringLiteral("loc"), QVariantMap{{QStringLiteral("lon"), wire.value(QStringLiteral("lon"))},
+                entry.insert(kLoc, QVariantMap{{QStringLiteral("lon"), wire.value(QStringLiteral("lon"))},
                                                                 {QStringLiteral("lat"), wire.value(QStringLiteral("lat"))},
                                                                 {QStringLiteral("locType"), QString::number(locType)}});
             }
@@ -199,7 +199,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
 
 QString QZ_SocketTLD::packageSetLocationAction(const QVariantMap &record)
 {
-    QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    QVariantMap para = record.value(kPara).toMap();
     para.insert(QStringLiteral("mapType"), QStringLiteral("4"));
     return QStringLiteral("SET_LOCATE_ACTION&%1&%2").arg(getCurrentDate(), compactJson(para));
 }

@@ -16,7 +16,6 @@ using namespace QZ_SocketKeys;
 namespace {
 using Key = QZ_WearerKey;
 
-const QString kTrackerInfoOk = QStringLiteral("0");
 } // namespace
 
 void QZ_SocketTrackerInfo::registerCommands(QZ_SocketCommandTable &table)
@@ -38,7 +37,7 @@ QZ_SocketDecoded QZ_SocketTrackerInfo::decodeQueryTrackInfoData(const QString &p
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     // A refusal, a reply without JSON and one naming no watch change nothing.
-    if (fields.size() < 4 || fields.at(1) != kTrackerInfoOk)
+    if (fields.size() < 4 || fields.at(1) != kStatusOk)
         return QZ_SocketDecoded::of({});
     const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
     const QString imei = Key::keyOf(reply.value(kImei));

@@ -13,11 +13,10 @@ using namespace QZ_SocketKeys;
 
 namespace {
 const QString kOffline = QStringLiteral("offline");
-const QString kValidationCodeOk = QStringLiteral("0");
 
 QString imeiRequest(const QString &word, const QVariantMap &record, const char *operation)
 {
-    const QString imei = QZ_WearerKey::keyOf(record.value(QStringLiteral("para")).toMap().value(kImei));
+    const QString imei = QZ_WearerKey::keyOf(record.value(kPara).toMap().value(kImei));
     if (imei.isEmpty()) {
         qWarning().noquote() << "NSException:::::" << operation << ":::::no imei";
         return QString();
@@ -37,7 +36,7 @@ QZ_SocketDecoded decodeValidationCodeReply(const QString &payload, const QString
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
-    if (fields.at(1) == kValidationCodeOk) {
+    if (fields.at(1) == kStatusOk) {
         const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
         for (auto it = reply.cbegin(); it != reply.cend(); ++it)
             if (keptKeys.isEmpty() || keptKeys.contains(it.key()))
@@ -76,7 +75,7 @@ QString QZ_SocketValidationCode::packageGetBindingValidationCode(const QVariantM
 QZ_SocketDecoded QZ_SocketValidationCode::decodeGetBindingValidationCode(const QString &payload)
 {
     const QStringList kept{QStringLiteral("code"), QStringLiteral("createdTime"), QStringLiteral("survival"),
-                           QStringLiteral("msg")};
+                           kMsg};
     return decodeValidationCodeReply(payload, kept, false);
 }
 

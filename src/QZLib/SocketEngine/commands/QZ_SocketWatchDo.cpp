@@ -2,6 +2,7 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketReply.h"
@@ -114,19 +115,19 @@ QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
     constexpr int noRequest = QZ_SocketPackageSender::kEmptyFrameId;
     const int id = parts.size() >= 3 ? QZ_SocketCommandSupport::intValue(parts[2]).value_or(noRequest) : noRequest;
 
-    QVariantMap para{{QStringLiteral("status"), status}};
+    QVariantMap para{{QZ_SocketKeys::kStatus, status}};
     QString alert;
-    if (status == QLatin1String("0")) {
-        para.insert(QStringLiteral("imei"), parts.size() >= 5 ? parts[3] : QString());
+    if (status == QZ_SocketKeys::kStatusOk) {
+        para.insert(QZ_SocketKeys::kImei, parts.size() >= 5 ? parts[3] : QString());
     } else if (parts.size() >= 4) {
         // The message is the whole rest: it may itself hold "&".
         const QString message = QZ_SocketObject::splitPayload(payload, 4).at(3);
-        para.insert(QStringLiteral("msg"), message);
+        para.insert(QZ_SocketKeys::kMsg, message);
         if (id != kLocateId && id != kSilentSwitchId && id != kUploadStepId)
             alert = message;
     }
     // The step upload is answered quietly: its record is not posted.
-    QVariantMap record = id == kUploadStepId ? QVariantMap{{QStringLiteral("para"), para}}
+    QVariantMap record = id == kUploadStepId ? QVariantMap{{QZ_SocketKeys::kPara, para}}
                                              : QZ_SocketReply::record(kWatchCommandWord, id, para);
     return QZ_SocketDecoded::of(alert.isNull() ? record : QZ_SocketReply::withAlert(record, alert));
 }

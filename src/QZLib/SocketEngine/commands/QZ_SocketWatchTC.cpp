@@ -176,7 +176,7 @@ QZ_SocketDecoded QZ_SocketWatchTC::decodeQuery(const QString &payload, bool week
     if (parts.value(0) == replyWord) {
         if (parts.size() >= 2 && !parts[1].isEmpty()) {
             para.insert(kStatus, parts[1]);
-            if (parts[1] == QLatin1String("0"))
+            if (parts[1] == kStatusOk)
                 body = parts.value(3);
             else if (parts.size() >= 4)
                 failure = parts[3];
@@ -184,7 +184,7 @@ QZ_SocketDecoded QZ_SocketWatchTC::decodeQuery(const QString &payload, bool week
     } else {
         body = QZ_SocketObject::splitPayload(payload, 2).value(1);
         if (weekly)
-            para.insert(kStatus, QStringLiteral("0"));
+            para.insert(kStatus, kStatusOk);
     }
     const QVariantList workModes = body.isEmpty() ? QVariantList() : Support::decodeJson(body).toList();
     if (!workModes.isEmpty())
@@ -204,7 +204,7 @@ QZ_SocketDecoded QZ_SocketWatchTC::decodeSet(const QString &payload, bool weekly
     QVariantMap para{{kStatus, parts[1]}};
     const QVariantMap record = weekly ? QZ_SocketReply::record(kSetWeeklyWord, kSetWeeklyId, para)
                                       : QZ_SocketReply::record(kSetWorkModeWord, kSetWorkModeId, para);
-    if (parts[1] != QLatin1String("0"))
+    if (parts[1] != kStatusOk)
         return QZ_SocketDecoded::of(parts.size() >= 4 ? QZ_SocketReply::withReplyMessage(record, parts[3]) : record);
     if (parts.size() >= 4) {
         const QVariant set = Support::decodeJson(parts[3]);

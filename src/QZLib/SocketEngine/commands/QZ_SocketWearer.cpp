@@ -31,8 +31,6 @@ const QString kWearers = QStringLiteral("wearers");
 const QString kWireList = QStringLiteral("wireList");
 const QString kListed = QStringLiteral("listed");
 const QString kReplyWearId = QStringLiteral("replyWearID");
-const QString kWearerEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
-const QString kWearerOk = QStringLiteral("0");
 
 // Wearer ids of unbind requests in flight, by the stamp their replies echo.
 QZ_SocketRequestImeis &pendingUnbinds()
@@ -114,7 +112,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeWearerListPackage(const QString &payload
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::of({});
-    if (fields.at(1) != kWearerOk) // a refusal is shown and not posted
+    if (fields.at(1) != kStatusOk) // a refusal is shown and not posted
         return QZ_SocketDecoded::of(fields.size() >= 4 ? QZ_SocketReply::withAlert({}, fields.at(3)) : QVariantMap());
     QVariantMap record = QZ_SocketReply::record(kWearerListWord, kWearerListId, {{kStatus, fields.at(1)}});
     if (fields.size() < 4)
@@ -168,7 +166,7 @@ QVariant QZ_SocketWearer::parseWearerListPackage(const QString &payload)
 
 QString QZ_SocketWearer::packageAddWearData(const QVariantMap &record)
 {
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(kPara).toMap();
     if (para.contains(QStringLiteral("bindingValidationCode"))) {
         const QVariantMap json{{QStringLiteral("bindingValidationCode"), para.value(QStringLiteral("bindingValidationCode"))}};
         return QStringLiteral("C_WEARER&%1&%2").arg(kBindByCodeId).arg(QZ_SocketCommandSupport::encodeJson(json));
@@ -193,7 +191,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeAddWearData(const QString &payload)
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
-    if (fields.at(1) != kWearerOk) { // the add screen shows the message itself
+    if (fields.at(1) != kStatusOk) { // the add screen shows the message itself
         para.insert(kMsg, fields.at(3));
         return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), fields.at(2), para));
     }
@@ -238,9 +236,9 @@ QVariantMap QZ_SocketWearer::parseAddWearData(const QString &payload)
 
 QString QZ_SocketWearer::packageUpdateWearData(const QVariantMap &record)
 {
-    QZ_WearerRecord::KeyPairs keys{{kWearID, QStringLiteral("id")}};
+    QZ_WearerRecord::KeyPairs keys{{kWearID, kId}};
     keys += QZ_WearerRecord::formKeys();
-    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = record.value(kPara).toMap();
     QVariantMap extra;
     if (Key::isNonEmptyText(para.value(QStringLiteral("prevUserMobile"))))
         extra.insert(QStringLiteral("prevUserMobile"), para.value(QStringLiteral("prevUserMobile")));
@@ -256,7 +254,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeUpdateWearData(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap record = QZ_SocketReply::record(fields.at(0), {{kStatus, fields.at(1)}});
-    if (fields.at(1) == kWearerOk)
+    if (fields.at(1) == kStatusOk)
         record.insert(kWearer, QZ_WearerRecord::changeWearInfoNetDicToSaveDic(QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap()));
     else if (fields.size() >= 4)
         record = QZ_SocketReply::withAlert(record, fields.at(3));
@@ -283,7 +281,7 @@ QVariantMap QZ_SocketWearer::parseUpdateWearData(const QString &payload)
 
 QString QZ_SocketWearer::packageDeleteDevice(const QVariantMap &record)
 {
-    const QString wearId = Key::keyOf(record.value(QStringLiteral("para")).toMap().value(kWearID));
+    const QString wearId = Key::keyOf(record.value(kPara).toMap().value(kWearID));
     if (wearId.isEmpty() || wearId.contains(QLatin1Char('&'))) {
         qWarning() << "NSException:::::packageDeleteDevice:::::no usable wearID";
         return QString();
@@ -299,7 +297,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeDeleteDevice(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap record = QZ_SocketReply::record(fields.at(0), {{kStatus, fields.at(1)}});
-    if (fields.at(1) != kWearerOk && fields.size() >= 4)
+    if (fields.at(1) != kStatusOk && fields.size() >= 4)
         record = QZ_SocketReply::withAlert(record, fields.at(3));
     return QZ_SocketReply::withEcho(QZ_SocketDecoded::of(record), payload);
 }
@@ -307,7 +305,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeDeleteDevice(const QString &payload)
 QVariantMap QZ_SocketWearer::applyDeleteDevice(const QVariantMap &record)
 {
     // The request's stamp names the watch: the reply removes exactly that one.
-    const QString named = record.contains(kWearerEcho) ? pendingUnbinds().take(record.value(kWearerEcho).toString()) : QString();
+    const QString named = record.contains(kEcho) ? pendingUnbinds().take(record.value(kEcho).toString()) : QString();
     if (kDeleteWearerWord.succeeded(record) && !named.isEmpty()) {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->deleteOneDeviceInfo(named);

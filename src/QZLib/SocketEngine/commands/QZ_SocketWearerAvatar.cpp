@@ -17,7 +17,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kWearerAvatarOk = QStringLiteral("0");
 const QString kImageBytes = QStringLiteral("imageBytes");
 const QString kPortrait = QStringLiteral("portrait");
 
@@ -64,7 +63,7 @@ void QZ_SocketWearerAvatar::registerCommands(QZ_SocketCommandTable &table)
 
 QString QZ_SocketWearerAvatar::packageDownloadDeviceHeadImg(const QVariantMap &record)
 {
-    const QString wearId = QZ_WearerKey::keyOf(record.value(QStringLiteral("para")).toMap().value(QStringLiteral("wearID")));
+    const QString wearId = QZ_WearerKey::keyOf(record.value(kPara).toMap().value(kWearID));
     if (!isPlainWearerId(wearId))
         return {};
     requestedHeadImages().insert(wearId);
@@ -83,7 +82,7 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeDownloadDeviceHeadImg(const QByteA
     if (fields.size() < 5)
         return QZ_SocketDecoded::failure(QStringLiteral("no image"));
     const QString status = QString::fromLatin1(fields.at(1));
-    if (status != kWearerAvatarOk)
+    if (status != kStatusOk)
         return QZ_SocketDecoded::of({}); // a refused download stores and posts nothing
     const QString wearId = QString::fromLatin1(fields.at(2)).section(QLatin1Char('_'), 0, 0);
     if (!isPlainWearerId(wearId))
@@ -95,7 +94,7 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeDownloadDeviceHeadImg(const QByteA
     QVariantMap record = QZ_SocketReply::record(
         QString::fromLatin1(fields.at(0)),
         {{kStatus, status},
-         {QStringLiteral("wearID"), wearId},
+         {kWearID, wearId},
          {QStringLiteral("info"), QZ_SocketCommandSupport::decodeJson(QString::fromUtf8(fields.at(3)))}});
     record.insert(kImageBytes, fields.at(4));
     return QZ_SocketDecoded::of(record);
@@ -104,7 +103,7 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeDownloadDeviceHeadImg(const QByteA
 QVariantMap QZ_SocketWearerAvatar::applyDownloadDeviceHeadImg(const QVariantMap &record)
 {
     const QByteArray bytes = record.value(kImageBytes).toByteArray();
-    const QString wearId = record.value(kPara).toMap().value(QStringLiteral("wearID")).toString();
+    const QString wearId = record.value(kPara).toMap().value(kWearID).toString();
     // A picture of a watch the account does not have, and did not ask about, is no one's to keep.
     const bool asked = requestedHeadImages().remove(wearId);
     if (bytes.isEmpty() || (!asked && !isAccountWearer(wearId)))
@@ -130,7 +129,7 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeUploadDeviceHeadImg(const QString 
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
     QVariantMap portrait;
-    if (fields.at(1) == kWearerAvatarOk && fields.size() >= 4) {
+    if (fields.at(1) == kStatusOk && fields.size() >= 4) {
         const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
         const QString lut = answer.value(QStringLiteral("lut")).toString();
         if (answer.contains(QStringLiteral("wearerId")) && !lut.isEmpty())

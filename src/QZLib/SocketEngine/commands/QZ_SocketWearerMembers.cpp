@@ -12,7 +12,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kWearerMembersOk = QStringLiteral("0");
 const QString kFormerAdminOf = QStringLiteral("formerAdminOf");
 
 bool sendable(const QString &imei)
@@ -57,7 +56,7 @@ QZ_SocketDecoded QZ_SocketWearerMembers::decodeGetTrackerRelationBinding(const Q
     if (fields.size() < 4 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no relation"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == kWearerMembersOk)
+    if (fields.at(1) == kStatusOk)
         para.insert(QStringLiteral("relationship"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
     return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), kRelationId, para));
 }
@@ -82,11 +81,11 @@ QZ_SocketDecoded QZ_SocketWearerMembers::decodeGetTrackerBindMemeberList(const Q
     const QVariantMap record = QZ_SocketReply::record(kMembersWord, kMembersId, para);
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(record);
-    if (fields.at(1) != kWearerMembersOk)
+    if (fields.at(1) != kStatusOk)
         return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(record, fields.at(3)));
     const QVariant content = QZ_SocketCommandSupport::decodeJson(fields.at(3));
     if (content.typeId() == QMetaType::QVariantList)
-        para.insert(QStringLiteral("content"), content);
+        para.insert(kContent, content);
     return QZ_SocketDecoded::of(QZ_SocketReply::record(kMembersWord, kMembersId, para));
 }
 
@@ -110,7 +109,7 @@ QZ_SocketDecoded QZ_SocketWearerMembers::decodeTrackerChangeAdmin(const QString 
     QZ_SocketDecoded decoded = decodeMemberReply(payload, kChangeAdminWord, kChangeAdminId);
     // The request put the imei where the stamp would be: the watch this guardian no longer runs.
     const QStringList fields = splitPayload(payload, 4);
-    if (decoded.ok() && fields.at(1) == kWearerMembersOk && fields.size() >= 3)
+    if (decoded.ok() && fields.at(1) == kStatusOk && fields.size() >= 3)
         decoded.record.insert(kFormerAdminOf, fields.at(2));
     return decoded;
 }

@@ -11,7 +11,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kWishesOk = QStringLiteral("0");
 const QString kWishes = QStringLiteral("wishes");
 
 // The imei of the first wish of a wish record; empty when it lists none.
@@ -40,7 +39,7 @@ QZ_SocketDecoded QZ_SocketWishes::decodeTrackerWishesList(const QString &payload
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 4)
         return QZ_SocketDecoded::failure(QStringLiteral("no wishes"));
-    if (fields.at(1) != kWishesOk)
+    if (fields.at(1) != kStatusOk)
         return QZ_SocketDecoded::of(QZ_SocketReply::withAlert({}, fields.at(3)));
     const QVariantMap wishes = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
     const QString imei = firstWishImei(wishes);
@@ -71,7 +70,7 @@ QZ_SocketDecoded QZ_SocketWishes::decodeTrackerPushWishes(const QString &payload
         return QZ_SocketDecoded::of({}); // wishes of no watch are neither kept nor posted
     // The notification names the watch beside the status, without para.
     return QZ_SocketDecoded::of(
-        {{kCmd, kWishesPushWord.toString()}, {kId, kWishesPushId}, {kStatus, kWishesOk}, {kImei, imei}, {kWishes, wishes}});
+        {{kCmd, kWishesPushWord.toString()}, {kId, kWishesPushId}, {kStatus, kStatusOk}, {kImei, imei}, {kWishes, wishes}});
 }
 
 QVariantMap QZ_SocketWishes::applyTrackerPushWishes(const QVariantMap &record)

@@ -58,7 +58,7 @@ QString QZ_WearerRecord::formJson(const QVariantMap &saved, const KeyPairs &requ
 QVariantMap QZ_WearerRecord::changeWearInfoNetDicToSaveDic(const QVariantMap &wearer)
 {
     QVariantMap saved;
-    const QString wearId = Key::keyOf(wearer.value(QStringLiteral("id")));
+    const QString wearId = Key::keyOf(wearer.value(kId));
     if (!wearId.isEmpty())
         saved.insert(kWearID, wearId);
     const QString imei = Key::keyOf(wearer.value(kImei));

@@ -10,6 +10,7 @@
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SureLogout.h"
 #include "QZ_TcpKeepAlive.h"
@@ -325,7 +326,7 @@ void QZ_SocketEngine::socketSendBinaryData(const QByteArray &payload)
 void QZ_SocketEngine::socketUploadImageData(const QByteArray &png, const QVariantMap &record)
 {
     const QString stamp = QZ_Clock::now().toString(QStringLiteral("yyMMddHHmmss"));
-    const QVariant wearId = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("wearID"));
+    const QVariant wearId = record.value(QZ_SocketKeys::kPara).toMap().value(QZ_SocketKeys::kWearID);
     const QJsonObject info{{QStringLiteral("wearerId"), QJsonValue::fromVariant(wearId)},
                            {QStringLiteral("dataLength"), QString::number(png.size())},
                            {QStringLiteral("filename"), stamp + QStringLiteral(".png")},

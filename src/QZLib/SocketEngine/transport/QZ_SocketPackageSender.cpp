@@ -4,6 +4,7 @@
 #include "QZ_Reachability.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 
 #include <QDebug>
 
@@ -51,7 +52,7 @@ bool QZ_SocketPackageSender::send(const QString &payload)
 bool QZ_SocketPackageSender::sendRecord(const QVariantMap &record)
 {
     const QZ_SocketCommandTable &table = QZ_SocketEngine::shareQZSocket()->commandTable();
-    const int id = record.value(QStringLiteral("id")).toInt();
+    const int id = record.value(QZ_SocketKeys::kId).toInt();
     if (id == kHeartbeatId || id == kEmptyFrameId)
         return sendEmptyFrame();
     if (const auto selfSending = table.selfSendingPacker(id)) {
@@ -60,7 +61,7 @@ bool QZ_SocketPackageSender::sendRecord(const QVariantMap &record)
     }
     const auto packer = table.packer(id);
     if (!packer) {
-        qWarning() << "no packer for request id" << id << record.value(QStringLiteral("cmd")).toString()
+        qWarning() << "no packer for request id" << id << record.value(QZ_SocketKeys::kCmd).toString()
                    << "- nothing sent";
         return false;
     }

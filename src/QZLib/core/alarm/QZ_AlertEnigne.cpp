@@ -10,6 +10,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDebug>
@@ -74,7 +75,7 @@ QZ_AlertDataSource &QZ_AlertEnigne::source() const
 
 bool QZ_AlertEnigne::locationOf(const QVariantMap &record, QPointF *position)
 {
-    const QVariantMap loc = record.value(QStringLiteral("loc")).toMap();
+    const QVariantMap loc = record.value(QZ_SocketKeys::kLoc).toMap();
     if (loc.isEmpty() || !loc.contains(QStringLiteral("lat")) || !loc.contains(QStringLiteral("lon")))
         return false;
     bool latOk = false, lonOk = false;
@@ -93,11 +94,11 @@ void QZ_AlertEnigne::accordingToTLDJudgeWarnings(const QVariantMap &record)
     QPointF position;
     if (!locationOf(record, &position))
         return;
-    const QString imei = record.value(QStringLiteral("imei")).toString();
+    const QString imei = record.value(QZ_SocketKeys::kImei).toString();
     const QVariantMap device = source().deviceInfoByImei(imei);
     if (device.isEmpty() || QZ_SystemConfig::shareSystemConfig()->noNeedCalculateFenceAlert(device))
         return;
-    const QList<QZ_GeoArea> fences = source().fencesOfWearer(device.value(QStringLiteral("wearID")));
+    const QList<QZ_GeoArea> fences = source().fencesOfWearer(device.value(QZ_SocketKeys::kWearID));
     if (fences.isEmpty())
         return;
     QZ_AlertJudge *judge = mJudge;
@@ -114,10 +115,10 @@ void QZ_AlertEnigne::accordingToTLDJudgeWarnings(const QVariantMap &record)
 void QZ_AlertEnigne::raiseDeparture(const QVariantMap &device)
 {
     // The switch counts as it is when the alarm would be shown, not when the location came.
-    if (!source().fenceAlarmSwitch(device.value(QStringLiteral("imei")).toString()))
+    if (!source().fenceAlarmSwitch(device.value(QZ_SocketKeys::kImei).toString()))
         return;
     showAlarmWithMsg(quoted(device.value(QStringLiteral("wearName")).toString()) + QZ_Localizable::text("不在区域内"),
-                     QStringLiteral("departure|") + device.value(QStringLiteral("imei")).toString());
+                     QStringLiteral("departure|") + device.value(QZ_SocketKeys::kImei).toString());
 }
 
 void QZ_AlertEnigne::accordingToTLDJudgeLocMark(const QVariantMap &record)
@@ -125,11 +126,11 @@ void QZ_AlertEnigne::accordingToTLDJudgeLocMark(const QVariantMap &record)
     QPointF position;
     if (!locationOf(record, &position))
         return;
-    const QString imei = record.value(QStringLiteral("imei")).toString();
+    const QString imei = record.value(QZ_SocketKeys::kImei).toString();
     const QVariantMap device = source().deviceInfoByImei(imei);
     if (device.isEmpty() || QZ_SystemConfig::shareSystemConfig()->noNeedCalculateNormalArrivalAlert(device))
         return;
-    const QVariantList marks = source().enabledArrivalMarks(device.value(QStringLiteral("wearID")));
+    const QVariantList marks = source().enabledArrivalMarks(device.value(QZ_SocketKeys::kWearID));
     if (marks.isEmpty())
         return;
     const QDateTime now = QZ_Clock::now();
@@ -159,7 +160,7 @@ void QZ_AlertEnigne::raiseArrival(const QVariantMap &device, const QString &mark
 void QZ_AlertEnigne::initWatchDropInfo(const QVariantList &devices)
 {
     for (const QVariant &item : devices) {
-        const QString key = dropKeyOf(item.toMap().value(QStringLiteral("imei")));
+        const QString key = dropKeyOf(item.toMap().value(QZ_SocketKeys::kImei));
         if (key.size() < kMinimumDropKeyLength || mWatchDropInfoDic.contains(key))
             continue;
         mWatchDropInfoDic.insert(key, QVariantMap{{kIsOn, true}, {kAlertTag, key}, {kAlertIsOn, false}});
@@ -168,7 +169,7 @@ void QZ_AlertEnigne::initWatchDropInfo(const QVariantList &devices)
 
 void QZ_AlertEnigne::handleWatchDropInfo(const QVariantMap &report)
 {
-    const QVariant imei = report.value(QStringLiteral("imei"));
+    const QVariant imei = report.value(QZ_SocketKeys::kImei);
     const QString key = dropKeyOf(imei);
     const bool dropped = report.value(QStringLiteral("value")).toBool();
     QVariantMap entry = mWatchDropInfoDic.value(key).toMap();

@@ -1,13 +1,12 @@
 #include "QZ_DeviceNotices.h"
 
 #include "QZ_NotificationCenter.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 // The host's words, as hosts written against the older core match them.
 const QString kHostNoticeName = QStringLiteral("deviceUpdate");
 const QString kHostKey = QStringLiteral("key");
-const QString kHostImei = QStringLiteral("imei");
-const QString kHostWearerId = QStringLiteral("wearID");
 const QString kHostAdded = QStringLiteral("add");
 const QString kHostDeleted = QStringLiteral("delete");
 const QString kHostModified = QStringLiteral("modify");
@@ -41,9 +40,9 @@ void QZ_DeviceNotices::publish(const QZ_DeviceChanged &change)
     QZ_WatchCacheEvent<QZ_DeviceChanged>::publish(change);
     QVariantMap userInfo{{kHostKey, hostWord(change.what)}};
     if (!change.imei.isEmpty())
-        userInfo.insert(kHostImei, change.imei);
+        userInfo.insert(QZ_SocketKeys::kImei, change.imei);
     if (change.what == QZ_DeviceChanged::What::Portrait && !change.wearerId.isEmpty())
-        userInfo.insert(kHostWearerId, change.wearerId);
+        userInfo.insert(QZ_SocketKeys::kWearID, change.wearerId);
     QZ_NotificationCenter::defaultCenter()->postNotification(kHostNoticeName, userInfo);
 }
 

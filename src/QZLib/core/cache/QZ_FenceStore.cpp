@@ -1,6 +1,7 @@
 #include "QZ_FenceStore.h"
 
 #include "QZ_PreferenceDictionary.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 namespace {
@@ -29,7 +30,7 @@ void QZ_FenceStore::replaceAllAreas(const QVariantList &areas)
 {
     QHash<QString, Areas> fresh;
     for (const QVariant &area : areas) {
-        Areas &ofWearer = fresh[QZ_WearerKey::keyOf(area.toMap().value(QStringLiteral("wearID")))];
+        Areas &ofWearer = fresh[QZ_WearerKey::keyOf(area.toMap().value(QZ_SocketKeys::kWearID))];
         ofWearer.records.append(area);
         ofWearer.prepared.append(QZ_GeoArea::fromFenceRecord(area.toMap()));
     }

@@ -340,11 +340,11 @@ bool QZ_GlobalData::updateOneDeviceLatestLocationWithLatWithLon(const QString &i
     if (lat == 0.0 || lon == 0.0 || !mLatest.contains(imei))
         return false;
     QVariantMap record = mLatest.record(imei);
-    const QVariantMap cached = record.value(QStringLiteral("loc")).toMap();
+    const QVariantMap cached = record.value(QZ_SocketKeys::kLoc).toMap();
     // A move along one axis is still a move.
     if (cached.value(QStringLiteral("lat")).toDouble() == lat && cached.value(QStringLiteral("lon")).toDouble() == lon)
         return false;
-    record.insert(QStringLiteral("loc"), QVariantMap{{QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}});
+    record.insert(QZ_SocketKeys::kLoc, QVariantMap{{QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}});
     saveOneDeviceLatestDataWithImei(record, imei);
     return false;
 }

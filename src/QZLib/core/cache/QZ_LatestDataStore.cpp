@@ -1,9 +1,9 @@
 #include "QZ_LatestDataStore.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 namespace {
-const QString kLoc = QStringLiteral("loc");
 
 bool isZeroPosition(const QVariant &loc)
 {
@@ -16,12 +16,12 @@ bool isZeroPosition(const QVariant &loc)
 void QZ_LatestDataStore::merge(const QVariantMap &latest, const QString &imei)
 {
     QVariantMap merged = mRecords.value(imei);
-    const bool hadLoc = merged.contains(kLoc);
-    const QVariant previousLoc = merged.value(kLoc);
+    const bool hadLoc = merged.contains(QZ_SocketKeys::kLoc);
+    const QVariant previousLoc = merged.value(QZ_SocketKeys::kLoc);
     for (auto it = latest.cbegin(); it != latest.cend(); ++it)
         merged.insert(it.key(), it.value());
-    if (hadLoc && isZeroPosition(merged.value(kLoc)))
-        merged.insert(kLoc, previousLoc);
+    if (hadLoc && isZeroPosition(merged.value(QZ_SocketKeys::kLoc)))
+        merged.insert(QZ_SocketKeys::kLoc, previousLoc);
     mRecords.insert(imei, merged);
 }
 
@@ -30,7 +30,7 @@ void QZ_LatestDataStore::replaceAll(const QVariantList &records)
     QHash<QString, QVariantMap> fresh;
     for (const QVariant &entry : records) {
         const QVariantMap record = entry.toMap();
-        const QString imei = QZ_WearerKey::keyOf(record.value(QStringLiteral("imei")));
+        const QString imei = QZ_WearerKey::keyOf(record.value(QZ_SocketKeys::kImei));
         if (!imei.isEmpty())
             fresh.insert(imei, record);
     }

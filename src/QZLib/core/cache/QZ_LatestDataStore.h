@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketKeys.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantList>
@@ -16,7 +18,7 @@ public:
     // Replaces the whole cache with the records keyed by their own "imei".
     void replaceAll(const QVariantList &records);
     // The record's position {lat, lon}; empty when it has none.
-    QVariantMap location(const QString &imei) const { return record(imei).value(QStringLiteral("loc")).toMap(); }
+    QVariantMap location(const QString &imei) const { return record(imei).value(QZ_SocketKeys::kLoc).toMap(); }
     // The battery level; -1 when the record has none.
     int power(const QString &imei) const;
     void remove(const QString &imei) { mRecords.remove(imei); }

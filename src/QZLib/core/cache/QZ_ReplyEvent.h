@@ -2,6 +2,7 @@
 
 #include "QZ_LatestReport.h"
 #include "QZ_ReplyWord.h"
+#include "QZ_SocketKeys.h"
 
 #include <QList>
 #include <QString>
@@ -25,9 +26,9 @@ struct QZ_ReplyEvent {
     QVariant object;
     QList<QZ_LatestReport> reports; // one per watch, in the message's order; empty for other words
 
-    QString cmd() const { return userInfo.value(QStringLiteral("cmd")).toString(); }
-    QVariant id() const { return userInfo.value(QStringLiteral("id")); }
-    QVariantMap para() const { return userInfo.value(QStringLiteral("para")).toMap(); }
+    QString cmd() const { return userInfo.value(QZ_SocketKeys::kCmd).toString(); }
+    QVariant id() const { return userInfo.value(QZ_SocketKeys::kId); }
+    QVariantMap para() const { return userInfo.value(QZ_SocketKeys::kPara).toMap(); }
     // The reply's status text, from where its word carries it; empty for a push without one.
     QString status() const { return word.statusOf(userInfo).toString(); }
     // Whether the reply says its request was done, by the rule of its word.
@@ -36,7 +37,7 @@ struct QZ_ReplyEvent {
     QString imei() const { return imeiOf(userInfo); }
     static QString imeiOf(const QVariantMap &record)
     {
-        const QString inPara = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("imei")).toString();
-        return inPara.isEmpty() ? record.value(QStringLiteral("imei")).toString() : inPara;
+        const QString inPara = record.value(QZ_SocketKeys::kPara).toMap().value(QZ_SocketKeys::kImei).toString();
+        return inPara.isEmpty() ? record.value(QZ_SocketKeys::kImei).toString() : inPara;
     }
 };

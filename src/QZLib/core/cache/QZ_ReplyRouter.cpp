@@ -1,4 +1,5 @@
 #include "QZ_ReplyRouter.h"
+#include "QZ_SocketKeys.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -47,7 +48,7 @@ void QZ_ReplyRouter::deliver(const QVariantMap &userInfo, const QVariant &object
         QMetaObject::invokeMethod(this, [this, reply] { deliver(reply.userInfo, reply.object, reply.reports); }, Qt::QueuedConnection);
         return;
     }
-    if (!mByWord.contains(userInfo.value(QStringLiteral("cmd")).toString()))
+    if (!mByWord.contains(userInfo.value(QZ_SocketKeys::kCmd).toString()))
         return;
     if (mHolds > 0)
         mHeld.append(std::move(reply));
@@ -57,7 +58,7 @@ void QZ_ReplyRouter::deliver(const QVariantMap &userInfo, const QVariant &object
 
 void QZ_ReplyRouter::deliverNow(const Posted &posted)
 {
-    const QString word = posted.userInfo.value(QStringLiteral("cmd")).toString();
+    const QString word = posted.userInfo.value(QZ_SocketKeys::kCmd).toString();
     const QString imei = QZ_ReplyEvent::imeiOf(posted.userInfo);
     // Handlers may subscribe or unsubscribe while we deliver: walk a snapshot of serials and skip
     // the subscriptions gone on the way.

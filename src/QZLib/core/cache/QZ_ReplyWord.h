@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketKeys.h"
+
 #include <QLatin1String>
 #include <QString>
 #include <QVariant>
@@ -32,15 +34,15 @@ public:
     // The status a record {cmd, id, para} of the word carries, where the word carries it.
     QVariant statusOf(const QVariantMap &record) const
     {
-        const QString key = QStringLiteral("status");
-        return mStatusIn == StatusIn::Record ? record.value(key) : record.value(QStringLiteral("para")).toMap().value(key);
+        using namespace QZ_SocketKeys;
+        return mStatusIn == StatusIn::Record ? record.value(kStatus) : record.value(kPara).toMap().value(kStatus);
     }
     // A reply succeeded when its status is the text "0"; a push posted without a status did not
     // answer anything.
     bool succeeded(const QVariantMap &record) const
     {
         const QVariant status = statusOf(record);
-        return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
+        return status.typeId() == QMetaType::QString && status.toString() == QZ_SocketKeys::kStatusOk;
     }
 
     friend bool operator==(const QZ_ReplyWord &a, const QZ_ReplyWord &b) { return a.text() == b.text(); }

@@ -1,6 +1,7 @@
 #include "QZ_SessionNotices.h"
 
 #include "QZ_NotificationCenter.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 // The host's words, as hosts written against the older core match them.
@@ -8,7 +9,6 @@ const QString kLinkDroppedName = QStringLiteral("QZ_SocketDisconnect");
 const QString kLinkDroppedReason = QStringLiteral("NSLocalizedDescription");
 const QString kLogoutDoneName = QStringLiteral("QZ_SocketLogout");
 const QString kProfileOfferName = QStringLiteral("QZ_ScanQRCodeAddDevice_Notification");
-const QString kProfileOfferMessage = QStringLiteral("msg");
 } // namespace
 
 void QZ_SessionNotices::publish(const QZ_LinkDropped &dropped)
@@ -31,7 +31,7 @@ void QZ_SessionNotices::publish(const QZ_CompleteProfileOffer &offer)
     QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::publish(offer);
     QVariantMap userInfo;
     if (!offer.message.isEmpty())
-        userInfo.insert(kProfileOfferMessage, offer.message);
+        userInfo.insert(QZ_SocketKeys::kMsg, offer.message);
     const QVariant object = offer.flowState ? QVariant(offer.flowState) : QVariant();
     QZ_NotificationCenter::defaultCenter()->postNotification(kProfileOfferName, userInfo, object);
 }

@@ -1,11 +1,12 @@
 #include "QZ_WatchPortrait.h"
 
 #include "QZ_GlobalData.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
 
 QPixmap QZ_WatchPortrait::roundPhoto(const QVariantMap &device, int side, qreal ratio)
 {
-    const QImage photo = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(device.value(QStringLiteral("wearID")));
+    const QImage photo = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(device.value(QZ_SocketKeys::kWearID));
     if (photo.isNull())
         return {};
     return QZ_ViewStyle::roundedPicture(photo, QSize(side, side), side / 2.0, ratio);
@@ -13,12 +14,12 @@ QPixmap QZ_WatchPortrait::roundPhoto(const QVariantMap &device, int side, qreal 
 
 QString QZ_WatchPortrait::defaultHeadName(const QVariantMap &device)
 {
-    return QZ_GlobalData::shareQZData()->getDefaultHeadImg(device.value(QStringLiteral("imei")).toString());
+    return QZ_GlobalData::shareQZData()->getDefaultHeadImg(device.value(QZ_SocketKeys::kImei).toString());
 }
 
 QImage QZ_WatchPortrait::photoOrDefault(const QVariantMap &device)
 {
-    const QImage photo = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(device.value(QStringLiteral("wearID")));
+    const QImage photo = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(device.value(QZ_SocketKeys::kWearID));
     return photo.isNull() ? QZ_ViewStyle::image(defaultHeadName(device)).toImage() : photo;
 }
 
