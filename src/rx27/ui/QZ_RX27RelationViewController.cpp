@@ -493,8 +493,9 @@ void QZ_RX27RelationViewController::queryRelationRequestFinished(const QZ_RX27Ca
         }
         others << entry;
     }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) { return a.typeOrZero() < b.typeOrZero(); });
+    std::stable_sort(others.begin(), others.end(), [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) {
+        return a.typeOrZero() < b.typeOrZero();
+    });
     mRelationArray_ = others;
     reloadTable();
 }

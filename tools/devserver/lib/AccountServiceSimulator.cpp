@@ -121,8 +121,11 @@ QString AccountServiceSimulator::expectedCrc(const QJsonObject &auth, const QByt
 QString AccountServiceSimulator::signedCrc(const QString &stamp, const QString &deviceId, const QString &uid,
                                            const QString &verifyKey, const QByteArray &infoText)
 {
-    const auto md5Hex = [](const QByteArray &bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex(); };
-    return QString::fromLatin1(md5Hex(stamp.toUtf8() + deviceId.toUtf8() + uid.toUtf8() + md5Hex(verifyKey.toUtf8()) + infoText));
+    const auto md5Hex = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    };
+    return QString::fromLatin1(
+        md5Hex(stamp.toUtf8() + deviceId.toUtf8() + uid.toUtf8() + md5Hex(verifyKey.toUtf8()) + infoText));
 }
 
 QList<QPair<QString, QString>> AccountServiceSimulator::parseForm(const QByteArray &body)

@@ -211,7 +211,8 @@ void BTBaseViewController::setNavBarTitleTextColorWithDefaultBg(const QString &t
 void BTBaseViewController::setNavBarTitle(const QString &title)
 {
     setNavBarTitleTextColorWithDefaultBg(title, kTitleColor, true);
-    addBackButtonIfNeeded([this] { setBackIconButtonWithImage(kBackArrow, QRect(KPScreen::transToKPPixels(1), 6, 32, 32)); });
+    addBackButtonIfNeeded(
+        [this] { setBackIconButtonWithImage(kBackArrow, QRect(KPScreen::transToKPPixels(1), 6, 32, 32)); });
 }
 
 void BTBaseViewController::setNewNavBarTitle(const QString &title)
@@ -223,7 +224,8 @@ void BTBaseViewController::setNewNavBarTitle(const QString &title)
 void BTBaseViewController::setWhiteNavBarWithTitle(const QString &title)
 {
     titleLabel(title, Qt::black);
-    addBackButtonIfNeeded([this] { setBackIconButtonWithImage(kBackArrow, QRect(KPScreen::transToKPPixels(1), 6, 32, 32)); });
+    addBackButtonIfNeeded(
+        [this] { setBackIconButtonWithImage(kBackArrow, QRect(KPScreen::transToKPPixels(1), 6, 32, 32)); });
 }
 
 void BTBaseViewController::setNavBarTitleWithView(QWidget *view)

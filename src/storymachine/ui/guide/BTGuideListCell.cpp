@@ -17,12 +17,16 @@ BTGuideListCell::BTGuideListCell(const QString &reuseIdentifier, QWidget *parent
     setStyleSheet(QStringLiteral("BTGuideListCell { background: rgb(244, 244, 244); }"));
     setAttribute(Qt::WA_StyledBackground);
 
-    mIconView = new BTNetImageView(QRect(KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(40)) / 2, KPScreen::transToKPPixels(40), KPScreen::transToKPPixels(40)), this);
+    mIconView = new BTNetImageView(QRect(KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(40)) / 2,
+                                         KPScreen::transToKPPixels(40), KPScreen::transToKPPixels(40)),
+                                   this);
     mIconView->setDefaultImage(BundleUtil::imageFromBundleImageNamed(QStringLiteral("cell_onestory_default.png")).toImage());
 
     mTitleLabel = new QLabel(this);
     mTitleLabel->setObjectName(QStringLiteral("BTGuideTitle"));
-    mTitleLabel->setGeometry(mIconView->geometry().right() + 1 + KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(20)) / 2, KPScreen::transToKPPixels(200), KPScreen::transToKPPixels(20));
+    mTitleLabel->setGeometry(mIconView->geometry().right() + 1 + KPScreen::transToKPPixels(10),
+                             (height - KPScreen::transToKPPixels(20)) / 2, KPScreen::transToKPPixels(200),
+                             KPScreen::transToKPPixels(20));
     QFont font = mTitleLabel->font();
     font.setPixelSize(KPScreen::transToKPPixels(16));
     mTitleLabel->setFont(font);
@@ -32,7 +36,9 @@ BTGuideListCell::BTGuideListCell(const QString &reuseIdentifier, QWidget *parent
     mArrowImageView = new QLabel(this);
     mArrowImageView->setScaledContents(true);
     mArrowImageView->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("cell_rightward.png")));
-    mArrowImageView->setGeometry(width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(12), (height - KPScreen::transToKPPixels(19)) / 2, KPScreen::transToKPPixels(12), KPScreen::transToKPPixels(19));
+    mArrowImageView->setGeometry(width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(12),
+                                 (height - KPScreen::transToKPPixels(19)) / 2, KPScreen::transToKPPixels(12),
+                                 KPScreen::transToKPPixels(19));
 
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("BTGuideLine"));

@@ -34,27 +34,33 @@ BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent
 
     mTitleLabel = new QLabel(this);
     mTitleLabel->setObjectName(QStringLiteral("titleLabel"));
-    mTitleLabel->setGeometry(KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(20)) / 2, qRound(KPScreen::transToKPSizeLandscape(200)), KPScreen::transToKPPixels(20));
+    mTitleLabel->setGeometry(KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(20)) / 2,
+                             qRound(KPScreen::transToKPSizeLandscape(200)), KPScreen::transToKPPixels(20));
     mTitleLabel->setFont(fontOfSize(mTitleLabel->font(), KPScreen::transToKPPixels(16)));
     mTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mTitleLabel->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
     mPlayImageView = new QLabel(this);
     mPlayImageView->setObjectName(QStringLiteral("playImageView"));
-    mPlayImageView->setGeometry(width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(26), (height - KPScreen::transToKPPixels(20)) / 2, KPScreen::transToKPPixels(26), KPScreen::transToKPPixels(20));
+    mPlayImageView->setGeometry(width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(26),
+                                (height - KPScreen::transToKPPixels(20)) / 2, KPScreen::transToKPPixels(26),
+                                KPScreen::transToKPPixels(20));
     mPlayImageView->setScaledContents(true);
     mPlayImageName = kResting;
     mPlayImageView->setPixmap(BundleUtil::imageFromBundleImageNamed(kResting));
 
     mInfoLabel = new QLabel(this);
     mInfoLabel->setObjectName(QStringLiteral("infoLabel"));
-    mInfoLabel->setGeometry(mPlayImageView->x() - KPScreen::transToKPPixels(100) - KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(16)) / 2, KPScreen::transToKPPixels(100), KPScreen::transToKPPixels(16));
+    mInfoLabel->setGeometry(mPlayImageView->x() - KPScreen::transToKPPixels(100) - KPScreen::transToKPPixels(10),
+                            (height - KPScreen::transToKPPixels(16)) / 2, KPScreen::transToKPPixels(100),
+                            KPScreen::transToKPPixels(16));
     mInfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mInfoLabel->setFont(fontOfSize(mInfoLabel->font(), KPScreen::transToKPPixels(12)));
     mInfoLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
 
     // The name ends where the length begins.
-    mTitleLabel->setFixedWidth(qMin(mTitleLabel->width(), mInfoLabel->x() - KPScreen::transToKPPixels(10) - mTitleLabel->x()));
+    mTitleLabel->setFixedWidth(
+        qMin(mTitleLabel->width(), mInfoLabel->x() - KPScreen::transToKPPixels(10) - mTitleLabel->x()));
 }
 
 void BTMachineCGCell::paintEvent(QPaintEvent *event)

@@ -135,13 +135,15 @@ QWidget *BTMachineGuideCGViewController::headerViewWithObj(const BTActionData &o
         // Through a style sheet: the list's own would override a palette's colour.
         mHeader->setAttribute(Qt::WA_StyledBackground);
         mHeader->setStyleSheet(QStringLiteral("#BTGuideHeader { background: %1; }").arg(albumColor(mCurGuideData.uColor).name()));
-        mHeaderPicture = new BTNetImageView(QRect(KPScreen::transToKPPixels(20), KPScreen::transToKPPixels(20), KPScreen::transToKPPixels(65), KPScreen::transToKPPixels(65)), mHeader);
+        mHeaderPicture = new BTNetImageView(QRect(KPScreen::transToKPPixels(20), KPScreen::transToKPPixels(20),
+                                                  KPScreen::transToKPPixels(65), KPScreen::transToKPPixels(65)),
+                                            mHeader);
         mHeaderPicture->setObjectName(QStringLiteral("BTGuideHeaderPicture"));
         mHeaderPicture->setUrlPath(mCurGuideData.strPic);
         mHeaderInfo = new QLabel(mHeader);
         mHeaderInfo->setObjectName(QStringLiteral("BTGuideHeaderInfo"));
-        mHeaderInfo->setGeometry(KPScreen::transToKPPixels(95), KPScreen::transToKPPixels(30), qRound(KPScreen::transToKPSizeLandscape(200)),
-                                 KPScreen::transToKPPixels(40));
+        mHeaderInfo->setGeometry(KPScreen::transToKPPixels(95), KPScreen::transToKPPixels(30),
+                                 qRound(KPScreen::transToKPSizeLandscape(200)), KPScreen::transToKPPixels(40));
         QFont font = mHeaderInfo->font();
         font.setPixelSize(KPScreen::transToKPPixels(12));
         mHeaderInfo->setFont(font);

@@ -91,7 +91,9 @@ QWidget *BTMachineGuideViewController::viewForHeader()
     header->setStyleSheet(QStringLiteral("#BTGuideHeader { background: rgb(240, 236, 230); }"));
     auto *label = new QLabel(header);
     label->setObjectName(QStringLiteral("BTGuideHeaderText"));
-    label->setGeometry(KPScreen::transToKPPixels(10), 0, width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(10), KPScreen::transToKPPixels(kHeaderHeight));
+    label->setGeometry(KPScreen::transToKPPixels(10), 0,
+                       width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(10),
+                       KPScreen::transToKPPixels(kHeaderHeight));
     QFont font = label->font();
     font.setPixelSize(KPScreen::transToKPPixels(14));
     label->setFont(font);
