@@ -1,14 +1,13 @@
 #include "QZ_AccompanyDistance.h"
 
+#include "QZ_AccompanyLog.h"
+
 #include <QDebug>
 
-#include <QLoggingCategory>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAccompanyDistance, "qz.accompany", QtWarningMsg)
-
 constexpr int kUnavailableRssi = 127;
 } // namespace
 
@@ -37,7 +36,7 @@ bool QZ_AccompanyDistance::checkAtTick(const QString &name, qint64 previousTickM
         mSilentSince.insert(name, since);
         if (nowMsecs - since >= kSilentMsecs && !mSilenceLogged.contains(name)) {
             mSilenceLogged.insert(name);
-            qCDebug(lcAccompanyDistance).noquote() << "accompany: no signal reading from watch" << name << "for" << (nowMsecs - since) / 1000
+            qCDebug(lcAccompany).noquote() << "accompany: no signal reading from watch" << name << "for" << (nowMsecs - since) / 1000
                               << "s; its distance is not judged";
         }
         return false;

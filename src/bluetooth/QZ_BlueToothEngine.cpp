@@ -1,5 +1,6 @@
 #include "QZ_BlueToothEngine.h"
 
+#include "QZ_AccompanyLog.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
@@ -13,12 +14,9 @@
 
 #include <QDebug>
 
-#include <QLoggingCategory>
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAccompanyEngine, "qz.accompany", QtWarningMsg)
-
 using SharedEngine = QZ_SharedInstance<QZ_BlueToothEngine, QZ_AtExit::Keep>;
 
 QString imeiOf(const QVariantMap &device)
@@ -109,7 +107,7 @@ bool QZ_BlueToothEngine::makeCentral()
     QZ_BleCentralSource *source = QZ_BleCentralSource::installed();
     std::unique_ptr<QZ_BleCentral> central = source ? source->makeCentral() : nullptr;
     if (!central || central->state() == QZ_BleAdapterState::Unsupported) {
-        qCWarning(lcAccompanyEngine).noquote() << "accompany mode refused: no Bluetooth LE adapter:"
+        qCWarning(lcAccompany).noquote() << "accompany mode refused: no Bluetooth LE adapter:"
                           << (central ? central->unsupportedReason() : QStringLiteral("no Bluetooth layer"));
         return false;
     }
@@ -396,7 +394,7 @@ void QZ_BlueToothEngine::centralDidFailToConnect(QZ_BlePeripheral peripheral, co
     const QZ_AccompanyEntry *entry = entryOf(name);
     if (!entry)
         return;
-    qCDebug(lcAccompanyEngine).noquote() << "watch" << name << "did not connect:" << error;
+    qCDebug(lcAccompany).noquote() << "watch" << name << "did not connect:" << error;
     mWillConnectArr.removeOne(peripheral);
     mConnectedArr.removeOne(peripheral);
     mLinkedAddress.remove(name);

@@ -1,14 +1,12 @@
 #include "QZ_AudioFilePlayer.h"
 
+#include "QZ_AudioLog.h"
 #include "QZ_AudioPlayer.h"
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudioFiles, "qz.audio", QtWarningMsg)
-
 // Stands in where no sound can be played: a file that exists "plays" without end.
 class SilentFilePlayer : public QZ_AudioFilePlayer {
 public:
@@ -16,7 +14,7 @@ public:
     {
         mPlaying = QFileInfo(file).isFile();
         if (mPlaying)
-            qCDebug(lcAudioFiles).noquote() << "sound file (no player):" << file;
+            qCDebug(lcAudio).noquote() << "sound file (no player):" << file;
         return mPlaying;
     }
     void stop() override { mPlaying = false; }

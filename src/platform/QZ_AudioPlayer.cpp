@@ -1,18 +1,17 @@
 #include "QZ_AudioPlayer.h"
 
+#include "QZ_AudioLog.h"
+
 #include <QDebug>
 #include <QHash>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudioPlayer, "qz.audio", QtWarningMsg)
-
 class SilentPlayer : public QZ_AudioPlayer {
 public:
-    void play(const QString &file, bool) override { qCDebug(lcAudioPlayer).noquote() << "sound (no player installed):" << file; }
+    void play(const QString &file, bool) override { qCDebug(lcAudio).noquote() << "sound (no player installed):" << file; }
     void playSamples(const QString &source, const QVector<qint16> &, int) override
     {
-        qCDebug(lcAudioPlayer).noquote() << "voice (no player installed):" << source;
+        qCDebug(lcAudio).noquote() << "voice (no player installed):" << source;
     }
     void stop() override {}
     bool isPlaying() const override { return false; }

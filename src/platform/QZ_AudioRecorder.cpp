@@ -1,16 +1,15 @@
 #include "QZ_AudioRecorder.h"
 
+#include "QZ_AudioLog.h"
+
 #include <QDebug>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudioRecorder, "qz.audio", QtWarningMsg)
-
 class NoMicrophone : public QZ_AudioRecorder {
 public:
     bool record(const QString &) override
     {
-        qCDebug(lcAudioRecorder) << "recording (no recorder installed)";
+        qCDebug(lcAudio) << "recording (no recorder installed)";
         return false;
     }
     bool isRecording() const override { return false; }

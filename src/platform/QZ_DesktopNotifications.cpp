@@ -1,18 +1,15 @@
 #include "QZ_DesktopNotifications.h"
 
+#include "QZ_NotifierLog.h"
+
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
-#include <QLoggingCategory>
 
 #include <utility>
-
-namespace {
-Q_LOGGING_CATEGORY(lcDesktopNotifier, "qz.notifier", QtWarningMsg)
-} // namespace
 
 QZ_DesktopNotifications::QZ_DesktopNotifications(QObject *parent) : QObject(parent) {}
 
@@ -92,7 +89,7 @@ void QZ_DesktopNotifications::send(const QZ_LocalNotification &notification)
 
 void QZ_DesktopNotifications::record(const QZ_LocalNotification &notification, const QString &reason)
 {
-    qCDebug(lcDesktopNotifier).noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
+    qCDebug(lcNotifier).noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
                       << notification.body;
     mRecorded.append(notification);
     emit recordedLocally(notification);

@@ -1,14 +1,11 @@
 #include "QZ_Notifier.h"
 
 #include "QZ_Localizable.h"
+#include "QZ_NotifierLog.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 
 namespace {
-// What would have been shown, where nothing shows it.
-Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
-
 // What a process without screens tells the user: nothing, except in its log; no alert button is
 // ever pressed.
 class LogNotifier : public QZ_Notifier {

@@ -1,22 +1,20 @@
 #include "QZ_PcmSinkOutput.h"
 
+#include "QZ_AudioLog.h"
 #include "QZ_PcmResampler.h"
 
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QMediaDevices>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudioOutput, "qz.audio", QtWarningMsg)
-
 // An output that fails is a fault, told once.
 void warnOnce(const char *why)
 {
     static bool warned = false;
     if (!warned)
-        qCWarning(lcAudioOutput) << "voice messages cannot be heard:" << why;
+        qCWarning(lcAudio) << "voice messages cannot be heard:" << why;
     warned = true;
 }
 
@@ -69,7 +67,7 @@ void QZ_PcmSinkOutput::play(const QVector<qint16> &samples, int sampleRate)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         // A machine without a sound output plays voice messages to no one.
-        qCDebug(lcAudioOutput) << "voice messages cannot be heard: no audio output";
+        qCDebug(lcAudio) << "voice messages cannot be heard: no audio output";
         return;
     }
     const QAudioFormat format = formatFor(device, sampleRate);

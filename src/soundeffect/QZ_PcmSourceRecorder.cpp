@@ -1,16 +1,14 @@
 #include "QZ_PcmSourceRecorder.h"
 
+#include "QZ_AudioLog.h"
 #include "QZ_WavHeader.h"
 
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QMediaDevices>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudioInput, "qz.audio", QtWarningMsg)
-
 constexpr int kVoiceRate = 8000;
 
 // Mono 16-bit at 8000 Hz, else at the input's preferred rate; invalid when it takes neither.
@@ -42,16 +40,16 @@ bool QZ_PcmSourceRecorder::record(const QString &wavPath)
     // A machine without a microphone records nothing, and the screen says so; a microphone that
     // fails is a fault.
     if (device.isNull()) {
-        qCDebug(lcAudioInput) << "Init audioRecorder error: no audio input";
+        qCDebug(lcAudio) << "Init audioRecorder error: no audio input";
         return false;
     }
     if (!format.isValid()) {
-        qCWarning(lcAudioInput) << "Init audioRecorder error: no mono 16-bit input";
+        qCWarning(lcAudio) << "Init audioRecorder error: no mono 16-bit input";
         return false;
     }
     mFile.setFileName(wavPath);
     if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCWarning(lcAudioInput) << "Init audioRecorder error:" << mFile.errorString();
+        qCWarning(lcAudio) << "Init audioRecorder error:" << mFile.errorString();
         return false;
     }
     mSampleRate = format.sampleRate();
@@ -59,12 +57,12 @@ bool QZ_PcmSourceRecorder::record(const QString &wavPath)
     mSource = std::make_unique<QAudioSource>(device, format);
     mSource->start(&mFile);
     if (mSource->error() != QAudio::NoError) {
-        qCWarning(lcAudioInput) << "Init audioRecorder error: the input did not start";
+        qCWarning(lcAudio) << "Init audioRecorder error: the input did not start";
         stop();
         mFile.remove();
         return false;
     }
-    qCDebug(lcAudioInput) << "已经开始录音了";
+    qCDebug(lcAudio) << "已经开始录音了";
     return true;
 }
 

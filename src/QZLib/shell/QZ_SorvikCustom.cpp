@@ -15,14 +15,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-void showAlert(const QString &message)
-{
-    // The message texts are shown as they are; only the title and the button are translated.
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-} // namespace
-
 void QZ_SorvikCustom::QZZQ_HandleQWear(const QVariantList &wearers)
 {
     QVariantList imeis;
@@ -69,7 +61,7 @@ void QZ_SorvikCustom::callWearPhone(const QString &imei)
     if (tel.isValid())
         QZ_UrlOpener::openURL(tel);
     else
-        showAlert(QZ_Localizable::text("未设置手表的电话号码,无法拨打电话!"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("未设置手表的电话号码,无法拨打电话!"));
 }
 
 QString QZ_SorvikCustom::voiceFolder()
@@ -86,17 +78,17 @@ void QZ_SorvikCustom::sendChatVoiceWithVoiceFilePathWithVoiceLength(const QStrin
     else if (path.endsWith(QLatin1String(".amr")) || path.endsWith(QLatin1String(".AMR")))
         extension = QStringLiteral(".amr");
     if (extension.isEmpty()) {
-        showAlert(QZ_Localizable::text("语音文件格式不正确"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("语音文件格式不正确"));
         return;
     }
     const QFileInfo source(path);
     if (!source.exists()) {
-        showAlert(QZ_Localizable::text("语音文件不存在"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("语音文件不存在"));
         return;
     }
     QFile input(path);
     if (source.size() == 0 || !input.open(QIODevice::ReadOnly)) {
-        showAlert(QZ_Localizable::text("语音文件不完整"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("语音文件不完整"));
         return;
     }
     const QByteArray bytes = input.readAll();

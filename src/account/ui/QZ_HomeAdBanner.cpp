@@ -21,11 +21,6 @@ namespace {
 const QString kDefaultAdPicture = QStringLiteral("qzmain_addefault.jpg");
 constexpr int kAdPageControlHeight = 20;
 constexpr int kAdScrollMsecs = 300;
-
-bool isOversea()
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
 } // namespace
 
 QZ_HomeAdBanner::QZ_HomeAdBanner(QZ_BaseViewController *screen, QWidget *parent) : QWidget(parent), mScreen(screen)
@@ -81,7 +76,7 @@ bool QZ_HomeAdBanner::isAdTimerActive() const
 
 void QZ_HomeAdBanner::httpCall_getAd()
 {
-    if (isOversea() || !QZ_Reachability::shared()->isReachable())
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType() || !QZ_Reachability::shared()->isReachable())
         return;
     delete mAdRequest.data();
     mAdRequest = new QZ_AccountRequest(QZ_AccountOperation::adList(QZ_NewsWebHost::url()), this);
@@ -125,7 +120,7 @@ void QZ_HomeAdBanner::fillAdViews()
     // The buttons of an earlier fill go: only one set answers taps.
     mAdScrollView_->clearPages();
     mAdButtons.clear();
-    const bool oversea = isOversea();
+    const bool oversea = QZ_SystemConfig::shareSystemConfig()->isOverseaType();
     const int count = oversea ? 0 : int(mAdInfoArr_.size());
     const QPixmap placeholder = QZ_ViewStyle::image(kDefaultAdPicture);
     for (int i = 0; i < qMax(count, 1); ++i) {

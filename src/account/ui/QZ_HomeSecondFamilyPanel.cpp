@@ -25,11 +25,6 @@ const QHash<int, QString> &secondFamilyDeviceScreens()
     };
     return screens;
 }
-
-void showApprovalAlert(const QString &message)
-{
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
 } // namespace
 
 QZ_HomeSecondFamilyPanel::QZ_HomeSecondFamilyPanel(QObject *parent) : QObject(parent) {}
@@ -50,11 +45,11 @@ void QZ_HomeSecondFamilyPanel::selectFunction(int tag, const QVariantMap &entryS
     const QVariantMap device = QZ_HomeDeviceEntries::value(entryShown);
     const QString approval = device.value(QStringLiteral("relationshipEnable")).toString();
     if (approval == QLatin1String("0")) {
-        showApprovalAlert(QZ_Localizable::text("请联系管理员审核您的绑定请求"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请联系管理员审核您的绑定请求"));
         return;
     }
     if (approval == QLatin1String("2")) {
-        showApprovalAlert(QZ_Localizable::text("您的绑定请求管理员未通过"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("您的绑定请求管理员未通过"));
         return;
     }
     if (approval != QLatin1String("1"))

@@ -65,11 +65,6 @@ QZ_LoginViewController::~QZ_LoginViewController()
     hideLoginHud();
 }
 
-void QZ_LoginViewController::showAlert(const QString &message)
-{
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-
 void QZ_LoginViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
@@ -292,19 +287,19 @@ void QZ_LoginViewController::loginAction()
     mLoginIdStr_ = trimSpacesAndTabs(mUsernameField->text());
     mPasswordStr = mPasswordField->text();
     if (mLoginIdStr_.isEmpty()) {
-        showAlert(QZ_Localizable::text("请输入用户名"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入用户名"));
         return;
     }
     if (mLoginIdStr_.size() < 2 || mLoginIdStr_.size() > kUserNameMaxLen) {
-        showAlert(QZ_Localizable::text("用户名为2-20个字符,字母区分大小写,请重新输入"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("用户名为2-20个字符,字母区分大小写,请重新输入"));
         return;
     }
     if (mPasswordStr.isEmpty()) {
-        showAlert(QZ_Localizable::text("请输入密码"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入密码"));
         return;
     }
     if (mPasswordStr.size() < 6 || mPasswordStr.size() > kPasswordMaxLen) {
-        showAlert(QZ_Localizable::text("密码为6-16个字符,字母区分大小写,请重新输入"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("密码为6-16个字符,字母区分大小写,请重新输入"));
         return;
     }
     socketCall_login();
@@ -450,7 +445,7 @@ void QZ_LoginViewController::handleSocketDisconnect(const QZ_LinkDropped &droppe
 void QZ_LoginViewController::httpCall_registerForThird()
 {
     if (!QZ_Reachability::shared()->isReachable()) {
-        showAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
     showLoginHud(QZ_RegistrationPost::kTimeoutMsecs);
@@ -475,7 +470,7 @@ void QZ_LoginViewController::thirdRegister_requestFinished(const QZ_Registration
     hideLoginHud();
     const QString failed = QZ_Localizable::text("网络请求失败");
     if (post.status().code == QZ_HttpJob::StatusCode::MalformedReply) {
-        showAlert(failed);
+        QZ_Notifier::showPlainAlert(failed);
         return;
     }
     if (!post.status().good()) {
@@ -488,5 +483,5 @@ void QZ_LoginViewController::thirdRegister_requestFinished(const QZ_Registration
         return;
     }
     const QString msg = reply.value(QZ_SocketKeys::kMsg).toString();
-    showAlert(msg.isEmpty() ? failed : msg);
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? failed : msg);
 }

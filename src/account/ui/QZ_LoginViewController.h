@@ -67,7 +67,6 @@ private:
     void filterTyping(QLineEdit *field, const QString &newText, int maxLen);
     void textFieldEditChanged(QLineEdit *field);
     void fillFieldsFromPreferences();
-    static void showAlert(const QString &message);
 
     QLineEdit *mUsernameField = nullptr;
     QLineEdit *mPasswordField = nullptr;

@@ -33,11 +33,6 @@ namespace {
 constexpr int kFieldPoints = 15;
 constexpr int kSmallestFieldPoints = 11;
 constexpr int kFieldPadding = 8;
-
-bool isOverseaProfile()
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
 } // namespace
 
 QZ_PersonalInfoViewController::QZ_PersonalInfoViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
@@ -120,7 +115,7 @@ void QZ_PersonalInfoViewController::initLocalizable()
     connect(telephoneBtn, &QPushButton::clicked, this, &QZ_PersonalInfoViewController::telephoneBtnAction);
     layout->addWidget(mBottomBaseView);
     layout->addStretch();
-    mBottomBaseView->setVisible(!isOverseaProfile());
+    mBottomBaseView->setVisible(!QZ_SystemConfig::shareSystemConfig()->isOverseaType());
 }
 
 void QZ_PersonalInfoViewController::viewWillAppear()
@@ -269,7 +264,7 @@ void QZ_PersonalInfoViewController::fillSubViews(const QVariantMap &profile)
         mEmailTF->setStyleSheet(QStringLiteral("QLineEdit { font-size: %1px; }").arg(fitted.pixelSize()));
     });
     fill("qq", [this](const QString &text) { mQQNumTF->setText(text); });
-    if (isOverseaProfile())
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         return;
     mBottomBaseView->show();
     fill("phone", [this](const QString &text) { mTeleNumberLb->setText(text); });

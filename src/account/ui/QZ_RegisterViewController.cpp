@@ -34,11 +34,6 @@ QZ_RegisterViewController::QZ_RegisterViewController(QWidget *parent) : QZ_BaseE
 
 QZ_RegisterViewController::~QZ_RegisterViewController() = default;
 
-bool QZ_RegisterViewController::isOversea() const
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
-
 void QZ_RegisterViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
@@ -58,7 +53,7 @@ void QZ_RegisterViewController::initViewElements()
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);
 
-    const bool oversea = isOversea();
+    const bool oversea = QZ_SystemConfig::shareSystemConfig()->isOverseaType();
     QZ_AccountFormRows::addFieldRow(this, layout, "用户名", QStringLiteral("mUsernameField"), mAccountTitleLabel,
                                     mUsernameField);
     mSepLine1 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine1"));
@@ -191,12 +186,12 @@ void QZ_RegisterViewController::registerAction()
     form.password = mPasswordField->text();
     form.confirmation = mConfirmField->text();
     form.fourth = mEmailField->text();
-    const QString problem = form.firstProblem(isOversea());
+    const QString problem = form.firstProblem(QZ_SystemConfig::shareSystemConfig()->isOverseaType());
     if (!problem.isEmpty()) {
         QZ_Notifier::showPlainAlert(QZ_Localizable::text(problem));
         return;
     }
-    if (isOversea())
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         httpCall_usernameRegister();
     else
         httpCall_register();

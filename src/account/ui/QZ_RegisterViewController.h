@@ -48,7 +48,6 @@ private:
     void httpCall_register();
     void httpCall_usernameRegister();
     void register_requestFinished(const QString &loginName, const QString &password, const QString &successText);
-    bool isOversea() const;
 
     QFrame *mSepLine1 = nullptr;
     QFrame *mSepLine2 = nullptr;

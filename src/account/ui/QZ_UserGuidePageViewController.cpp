@@ -21,11 +21,6 @@ constexpr int kPictureWidth = 320;
 constexpr int kPageControlHeight = 30;
 constexpr int kPageControlBottom = 20;
 
-bool isOverseaGuide()
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
-
 // The enter button on the last page, in the page's own points, for a picture of the given height.
 QRect enterFrameOnPage(bool oversea, int pictureHeight)
 {
@@ -59,7 +54,7 @@ void QZ_UserGuidePageViewController::viewDidLoad()
     mEnterButton->setFont(QZ_ViewStyle::boldSystemFont(17));
     connect(mEnterButton, &QPushButton::clicked, this, [this] { enterButtonAction(); });
 
-    const bool oversea = isOverseaGuide();
+    const bool oversea = QZ_SystemConfig::shareSystemConfig()->isOverseaType();
     mPageCount = oversea ? 2 : 3;
     mMainPageControl->setHidden(oversea);
     for (int i = 0; i < mPageCount; ++i) {
@@ -97,7 +92,7 @@ void QZ_UserGuidePageViewController::layoutPages()
 
     // A 480-point window takes the short pictures; every other height the tall ones, which are
     // drawn for 568 points and scale to the page.
-    const bool oversea = isOverseaGuide();
+    const bool oversea = QZ_SystemConfig::shareSystemConfig()->isOverseaType();
     const int pictureHeight = pageHeight == kShortHeight ? kShortHeight : kTallHeight;
     const QString pattern = QStringLiteral("qz_userguide%1_") + (pictureHeight == kShortHeight ? QStringLiteral("960")
                                                                                                : QStringLiteral("1136"))

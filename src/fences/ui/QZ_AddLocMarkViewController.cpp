@@ -27,11 +27,6 @@ namespace {
 const QString kEditorTextStyle = QStringLiteral("color: %1; background: transparent;")
     .arg(QZ_AppColors::kBodyText.name());
 
-QString localizedEditorText(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 void addLine(QWidget *parent, int y, int width)
 {
     auto *line = new QWidget(parent);
@@ -42,7 +37,7 @@ void addLine(QWidget *parent, int y, int width)
 
 QLabel *addCaption(QWidget *parent, const char *text, int y)
 {
-    auto *caption = new QLabel(localizedEditorText(text), parent);
+    auto *caption = new QLabel(QZ_Localizable::text(text), parent);
     caption->setGeometry(20, y, 70, 20);
     caption->setFont(QZ_ViewStyle::systemFont(14));
     caption->setStyleSheet(kEditorTextStyle);
@@ -58,10 +53,10 @@ QZ_AddLocMarkViewController::QZ_AddLocMarkViewController(QWidget *parent) : QZ_B
 void QZ_AddLocMarkViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    setTitle(localizedEditorText("常用位置"));
+    setTitle(QZ_Localizable::text("常用位置"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_AddLocMarkViewController { background: white; }"));
-    mSaveBtn = createNaviRightBtnWithSelector(localizedEditorText("保存"), [this] { saveAction(); });
+    mSaveBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
     mWatch = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initViewElement();
     initViewData();
@@ -92,7 +87,7 @@ void QZ_AddLocMarkViewController::initViewElement()
     mLocNameField_->setFont(QZ_ViewStyle::systemFont(14));
     mLocNameField_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: none; background: transparent; }")
         .arg(QZ_AppColors::kBodyText.name()));
-    mLocNameField_->setPlaceholderText(localizedEditorText("请输入常用位置名称"));
+    mLocNameField_->setPlaceholderText(QZ_Localizable::text("请输入常用位置名称"));
     adoptTextField(mLocNameField_);
     QZ_TextInputFilter::install(mLocNameField_, QZ_SavedPlaceRules::kNameMaxLength);
     connect(mLocNameField_, &QLineEdit::textChanged, this,
@@ -165,11 +160,11 @@ void QZ_AddLocMarkViewController::saveAction()
     textFieldDidEndEditing(mLocNameField_);
     const QString name = mLocNameField_->text();
     if (name.isEmpty()) {
-        QZ_Notifier::instance().showToast(localizedEditorText("请输入常用位置名称"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("请输入常用位置名称"));
         return;
     }
     if (mAddressLabel_->text().isEmpty() || !mPoint.isValid()) {
-        QZ_Notifier::instance().showToast(localizedEditorText("请选择常用位置地址"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("请选择常用位置地址"));
         return;
     }
     const QVariantList places = isEditing() ? QZ_SavedPlaceRules::others(mExitArivlMarkArr, mSavedLocDic) : mExitArivlMarkArr;
@@ -190,8 +185,8 @@ bool QZ_AddLocMarkViewController::judgeIsExitName(const QVariantList &places)
 {
     if (!QZ_SavedPlaceRules::nameTaken(places, mLocNameField_->text()))
         return false;
-    QZ_Notifier::instance().showAlert(localizedEditorText("温馨提示"), localizedEditorText("当前常用位置名称已存在,换一个吧!"),
-                                      {localizedEditorText("确定")});
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("当前常用位置名称已存在,换一个吧!"),
+                                      {QZ_Localizable::text("确定")});
     return true;
 }
 
@@ -200,9 +195,9 @@ bool QZ_AddLocMarkViewController::judgeDistanceFromExitArrivalMarkTooClose(const
     const std::optional<QVariantMap> close = QZ_SavedPlaceRules::tooClose(places, mPoint);
     if (!close)
         return false;
-    const QString message = localizedEditorText("当前位置距离常用位置") + QLatin1Char('"') + close->value(QStringLiteral("name")).toString()
-                            + QLatin1Char('"') + localizedEditorText("小于200米,无需设置");
-    QZ_Notifier::instance().showAlert(localizedEditorText("温馨提示"), message, {localizedEditorText("确定")});
+    const QString message = QZ_Localizable::text("当前位置距离常用位置") + QLatin1Char('"') + close->value(QStringLiteral("name")).toString()
+                            + QLatin1Char('"') + QZ_Localizable::text("小于200米,无需设置");
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
     return true;
 }
 
@@ -220,13 +215,13 @@ void QZ_AddLocMarkViewController::saved(const QZ_ReplyEvent &reply, bool created
 {
     mNetHud.hide();
     if (reply.succeeded()) {
-        QZ_Notifier::instance().showToast(localizedEditorText(created ? "常用位置创建成功" : "常用位置更新成功"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text(created ? "常用位置创建成功" : "常用位置更新成功"));
         naviBackBtnAction();
         return;
     }
     // With a message the command layer has shown it already.
     if (!reply.para().contains(QZ_SocketKeys::kMsg))
-        QZ_Notifier::instance().showToast(localizedEditorText(created ? "常用位置创建失败" : "常用位置更新失败"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text(created ? "常用位置创建失败" : "常用位置更新失败"));
 }
 
 void QZ_AddLocMarkViewController::handleSocketDisconnect(const QZ_LinkDropped &)

@@ -40,12 +40,6 @@ const QString kAreaId = QStringLiteral("areaID");
 constexpr int kConfirm = 1; // "取消" is 0 in every two-button alert here
 const QString kTextStyle = QStringLiteral("color: %1; background: transparent;")
     .arg(QZ_AppColors::kBodyText.name());
-
-QString localized(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 } // namespace
 
 QZ_AreaAlertViewController::QZ_AreaAlertViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -61,12 +55,12 @@ QZ_AreaAlertViewController::~QZ_AreaAlertViewController()
 QString QZ_AreaAlertViewController::saveQuestion(bool switchOn, bool continuousLocation)
 {
     if (switchOn && continuousLocation)
-        return localized("确定设置绘制的安全区域吗?");
+        return QZ_Localizable::text("确定设置绘制的安全区域吗?");
     // Two lines, each its own entry of the strings table.
     const char *secondLine = continuousLocation ? "并开启电子栅栏开关吗?"
                              : switchOn         ? "并开启连续定位开关吗?"
                                                 : "并开启电子栅栏和连续定位开关吗?";
-    return localized("确定设置绘制的安全区域") + QLatin1Char('\n') + localized(secondLine);
+    return QZ_Localizable::text("确定设置绘制的安全区域") + QLatin1Char('\n') + QZ_Localizable::text(secondLine);
 }
 
 QString QZ_AreaAlertViewController::imei() const
@@ -79,7 +73,7 @@ QString QZ_AreaAlertViewController::imei() const
 void QZ_AreaAlertViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(localized("电子栅栏"));
+    setTitle(QZ_Localizable::text("电子栅栏"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_AreaAlertViewController { background: white; }"));
     mWatchInfoDic = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
@@ -149,7 +143,7 @@ void QZ_AreaAlertViewController::createBottomView()
     name->setFont(QZ_ViewStyle::systemFont(14));
     name->setStyleSheet(kTextStyle);
 
-    mAlertAreaInfo_ = new QLabel(localized("电子栅栏未设定"), bar);
+    mAlertAreaInfo_ = new QLabel(QZ_Localizable::text("电子栅栏未设定"), bar);
     mAlertAreaInfo_->setObjectName(QStringLiteral("mAlertAreaInfo"));
     mAlertAreaInfo_->setGeometry(81, 35, 150, 30);
     mAlertAreaInfo_->setFont(QZ_ViewStyle::systemFont(12));
@@ -161,7 +155,7 @@ void QZ_AreaAlertViewController::createBottomView()
     mOnOffBtn_->setGeometry(241, 5 + (61 - switchSize.height()) / 2, switchSize.width(), switchSize.height());
     connect(mOnOffBtn_, &QZ_SettingSwitch::clicked, this, &QZ_AreaAlertViewController::onRoOFFBtnAction);
 
-    mClearBtn_ = new QPushButton(localized("重画"), bar);
+    mClearBtn_ = new QPushButton(QZ_Localizable::text("重画"), bar);
     mClearBtn_->setObjectName(QStringLiteral("mClearBtn"));
     mClearBtn_->resize(65, 30);
     mClearBtn_->move(mOnOffBtn_->geometry().center() - QPoint(32, 15));
@@ -175,7 +169,7 @@ void QZ_AreaAlertViewController::createBottomView()
 void QZ_AreaAlertViewController::showEditButton(bool hasFence)
 {
     const bool selected = mEditBtn && mEditBtn->isChecked();
-    mEditBtn = createNaviRightBtnWithSelectedTitleWithSelector(localized(hasFence ? "编辑" : "添加"), localized("保存"),
+    mEditBtn = createNaviRightBtnWithSelectedTitleWithSelector(QZ_Localizable::text(hasFence ? "编辑" : "添加"), QZ_Localizable::text("保存"),
                                                               [this] { editBtnAction(); });
     mEditBtn->setChecked(selected);
 }
@@ -229,7 +223,7 @@ void QZ_AreaAlertViewController::viewDidAppear()
                 if (canSend())
                     showBusy();
             } else {
-                QZ_Notifier::showPlainAlert(localized("当前手表未设置电子栅栏"));
+                QZ_Notifier::showPlainAlert(QZ_Localizable::text("当前手表未设置电子栅栏"));
             }
         }
         showEditButton(false);
@@ -243,7 +237,7 @@ void QZ_AreaAlertViewController::viewDidAppear()
         mWatchInfoDic.insert(latest);
         showDeviceLoc();
     } else {
-        QZ_Notifier::showPlainAlert(localized("当前手表无定位信息"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("当前手表无定位信息"));
     }
 }
 
@@ -262,12 +256,12 @@ void QZ_AreaAlertViewController::showDeviceAreaAlert()
 {
     mFenceMap->showFence(mShown);
     if (!mShown.isEmpty()) {
-        mAlertAreaInfo_->setText(localized("电子栅栏已设定"));
+        mAlertAreaInfo_->setText(QZ_Localizable::text("电子栅栏已设定"));
         return;
     }
     if (!mEditing)
-        QZ_Notifier::showPlainAlert(localized("当前手表未设置电子栅栏"));
-    mAlertAreaInfo_->setText(localized("电子栅栏未设定"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("当前手表未设置电子栅栏"));
+    mAlertAreaInfo_->setText(QZ_Localizable::text("电子栅栏未设定"));
 }
 
 // ---- drawing -------------------------------------------------------------------------------
@@ -286,7 +280,7 @@ void QZ_AreaAlertViewController::editBtnAction()
         return;
     }
     if (!mOperation.contains(kCors)) {
-        QZ_Notifier::instance().showToast(localized("请画一个报警区域"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("请画一个报警区域"));
         mEditBtn->setChecked(true);
         return;
     }
@@ -337,7 +331,7 @@ void QZ_AreaAlertViewController::clearBtnAction()
 void QZ_AreaAlertViewController::touchEndInDrawView(bool complete, const QList<QPointF> &points)
 {
     if (!complete) {
-        QZ_Notifier::instance().showToast(localized("栅栏错误,请重新划定!"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("栅栏错误,请重新划定!"));
         mDrawView_->clearContext();
         return;
     }
@@ -374,7 +368,7 @@ void QZ_AreaAlertViewController::endEditing()
 void QZ_AreaAlertViewController::askToSave()
 {
     const QString message = saveQuestion(mOnOffBtn_->isChecked(), QZ_ContinuousLocationGate::hasContinuousLocation(mWatchInfoDic));
-    QZ_Notifier::instance().showAlert(localized("温馨提示"), message, {localized("取消"), localized("确定")},
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")},
                                       [self = QPointer(this)](int index) {
                                           if (self)
                                               self->saveAnswered(index == kConfirm);
@@ -436,7 +430,7 @@ void QZ_AreaAlertViewController::fenceSaved(const QZ_ReplyEvent &reply, bool cre
     if (created && reply.para().contains(kAreaId))
         fence.insert(kAreaId, reply.para().value(kAreaId));
     mShown = fence;
-    QZ_Notifier::instance().showToast(localized(created ? "电子栅栏添加成功" : "电子栅栏更新成功"));
+    QZ_Notifier::instance().showToast(QZ_Localizable::text(created ? "电子栅栏添加成功" : "电子栅栏更新成功"));
     // The alarm worker reads the cache off the main thread: it gets a record of its own.
     data->updateOneDeviceAlertDataWithAlertArr(mWatchInfoDic.value(QZ_SocketKeys::kWearID), {QVariantMap(fence)});
     // Saved with the switch on: stored now, and sent with the fence's id.
@@ -486,7 +480,7 @@ void QZ_AreaAlertViewController::handleSingleTap(const QPointF &point)
 
 void QZ_AreaAlertViewController::showSheetView()
 {
-    auto *sheet = new QZ_CustomTitleAlertView(mShown.value(kName).toString(), QString(), localized("取消"), {localized("编辑")});
+    auto *sheet = new QZ_CustomTitleAlertView(mShown.value(kName).toString(), QString(), QZ_Localizable::text("取消"), {QZ_Localizable::text("编辑")});
     sheet->setObjectName(QStringLiteral("mEditSheet"));
     connect(sheet, &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton, this, [this](int index) {
         if (index == 1 && !mShown.isEmpty())
@@ -501,7 +495,7 @@ void QZ_AreaAlertViewController::naviBackBtnAction()
         QZ_BaseViewController::naviBackBtnAction();
         return;
     }
-    QZ_Notifier::instance().showAlert(QString(), localized("是否保存修改?"), {localized("取消"), localized("确定")},
+    QZ_Notifier::instance().showAlert(QString(), QZ_Localizable::text("是否保存修改?"), {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")},
                                       [self = QPointer(this)](int index) {
                                           if (!self)
                                               return;
@@ -510,7 +504,7 @@ void QZ_AreaAlertViewController::naviBackBtnAction()
                                               return;
                                           }
                                           if (!self->mOperation.contains(kCors)) {
-                                              QZ_Notifier::instance().showToast(localized("请画一个电子栅栏"));
+                                              QZ_Notifier::instance().showToast(QZ_Localizable::text("请画一个电子栅栏"));
                                               return;
                                           }
                                           self->mEditBtn->setChecked(false);

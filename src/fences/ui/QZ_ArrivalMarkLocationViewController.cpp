@@ -31,12 +31,6 @@ const QString kLon = QStringLiteral("lon");
 constexpr int kPickerNaviHeight = 64;
 constexpr int kGoHomeType = 3;
 constexpr int kCoordinateType = 4;
-
-QString localizedPickerText(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 } // namespace
 
 QZ_ArrivalMarkLocationViewController::QZ_ArrivalMarkLocationViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -75,11 +69,11 @@ void QZ_ArrivalMarkLocationViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     const QZ_PlacePickerState mode = QZ_PlacePickerState::of(mState);
-    setTitle(localizedPickerText(mode.title));
+    setTitle(QZ_Localizable::text(mode.title));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkLocationViewController { background: white; }"));
     if (mode.saves)
-        mSaveBtn = createNaviRightBtnWithSelector(localizedPickerText("保存"), [this] { saveBtnAction(); });
+        mSaveBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveBtnAction(); });
     createMapView();
     createAddressView();
     if (!mode.touchable) {
@@ -144,7 +138,7 @@ void QZ_ArrivalMarkLocationViewController::createAddressView()
     background->setObjectName(QStringLiteral("mAddressBarBack"));
     background->setStyleSheet(QStringLiteral("#mAddressBarBack { border-image: url(:/images/qzloc_infobg.svg) 0 1 0 1 stretch stretch; }"));
 
-    mAddressLabel_ = new QLabel(localizedPickerText("当前地理位置未知"), bar);
+    mAddressLabel_ = new QLabel(QZ_Localizable::text("当前地理位置未知"), bar);
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
     mAddressLabel_->setWordWrap(true);
     // Dark on the light bar, where white would not read.
@@ -250,7 +244,7 @@ void QZ_ArrivalMarkLocationViewController::showAddress()
 {
     const QString address = formattedAddress();
     if (address.isEmpty())
-        mAddressLabel_->setText(localizedPickerText("当前地理位置未知"));
+        mAddressLabel_->setText(QZ_Localizable::text("当前地理位置未知"));
     else if (mState == QZ_PlacePickerState::ShowPushPosition)
         mAddressLabel_->setText(QStringLiteral("%1 %2").arg(mExternalStr, address));
     else
@@ -322,7 +316,7 @@ void QZ_ArrivalMarkLocationViewController::saveGoHomeAddress()
 {
     const QString address = formattedAddress();
     if (address.isEmpty()) {
-        QZ_Notifier::instance().showToast(localizedPickerText("请等待地图地址解析！"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("请等待地图地址解析！"));
         return;
     }
     const QVariantMap watch = device();
@@ -354,7 +348,7 @@ void QZ_ArrivalMarkLocationViewController::goHomeSaved(bool saved)
     mNetHud.hide();
     if (!saved)
         return;
-    QZ_Notifier::instance().showToast(localizedPickerText("设置成功"));
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
     naviBackBtnAction();
 }
 

@@ -32,11 +32,6 @@ const QString kMarkId = QStringLiteral("locationMarkID");
 const QString kEnabled = QStringLiteral("enabled");
 const QString kNotice = QStringLiteral("notice");
 
-QString localizedPlacesText(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 bool sameMark(const QVariantMap &a, const QVariantMap &b)
 {
     return a.contains(kMarkId) && b.contains(kMarkId) && QZ_WearerKey::int64Of(a.value(kMarkId)) == QZ_WearerKey::int64Of(b.value(kMarkId));
@@ -65,10 +60,10 @@ QZ_ArrivalMarkViewController::QZ_ArrivalMarkViewController(QWidget *parent) : QZ
 void QZ_ArrivalMarkViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(localizedPlacesText("常用位置"));
+    setTitle(QZ_Localizable::text("常用位置"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkViewController { background: white; }"));
-    mAddBtn = createNaviRightBtnWithSelector(localizedPlacesText("添加"), [this] { openEditor({}); });
+    mAddBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("添加"), [this] { openEditor({}); });
     mWatchInfoDic = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initArrivalTableview();
     mStandarKey = QStringLiteral("arrivalMarkState") + QZ_WearerKey::keyOf(mWatchInfoDic.value(QZ_SocketKeys::kWearID))
@@ -114,7 +109,7 @@ void QZ_ArrivalMarkViewController::showNoArrivalList(bool show)
         image->setGeometry((screen.width() - 140) / 2, middle - 100 - 88, 140, 176);
         image->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_noarrival.png")));
         image->setScaledContents(true);
-        auto *text = new QLabel(localizedPlacesText("未设置常用位置"), mEmptyView);
+        auto *text = new QLabel(QZ_Localizable::text("未设置常用位置"), mEmptyView);
         text->setObjectName(QStringLiteral("mNoArrivalLabel"));
         text->setGeometry(0, image->geometry().bottom() + 1 + 20, screen.width(), 30);
         text->setAlignment(Qt::AlignCenter);
@@ -220,9 +215,9 @@ void QZ_ArrivalMarkViewController::hearReplies()
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         if (reply.succeeded()) {
             data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(QZ_SocketKeys::kWearID));
-            QZ_Notifier::instance().showToast(localizedPlacesText("常用位置删除成功"));
+            QZ_Notifier::instance().showToast(QZ_Localizable::text("常用位置删除成功"));
         } else if (!para.contains(QZ_SocketKeys::kMsg)) {
-            QZ_Notifier::instance().showToast(localizedPlacesText("常用位置删除失败"));
+            QZ_Notifier::instance().showToast(QZ_Localizable::text("常用位置删除失败"));
         }
         // A refused delete brings the row back from the cache.
         mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(QZ_SocketKeys::kWearID));

@@ -29,11 +29,6 @@ using QZ_FenceNet::canSend;
 const QString kWifis = QStringLiteral("wifis");
 constexpr int kFixNaviHeight = 64;
 
-QString localizedFixText(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 double number(const QVariantMap &record, const char *key)
 {
     return QZ_WatchLocation::degrees(record.value(QString::fromLatin1(key))).value_or(0);
@@ -77,10 +72,10 @@ QString QZ_WiFiLocModifyViewController::imei() const
 void QZ_WiFiLocModifyViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    setTitle(localizedFixText("位置修正"));
+    setTitle(QZ_Localizable::text("位置修正"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_WiFiLocModifyViewController { background: white; }"));
-    mSaveBtn = createNaviRightBtnWithSelector(localizedFixText("保存"), [this] { socket_WiFiLocModify(); });
+    mSaveBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { socket_WiFiLocModify(); });
 
     const QSize screen = QZ_KeyWindow::screenSize();
     const int mapType = QZ_SystemConfig::shareSystemConfig()->mapType();
@@ -133,7 +128,7 @@ void QZ_WiFiLocModifyViewController::createAddressView()
     mSearchBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left;"
                                               " padding-left: 20px; }"));
     connect(mSearchBtn_, &QPushButton::clicked, this, &QZ_WiFiLocModifyViewController::searchAction);
-    mAddressLabel_ = new QLabel(localizedFixText("当前地理位置未知"), bar);
+    mAddressLabel_ = new QLabel(QZ_Localizable::text("当前地理位置未知"), bar);
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
     mAddressLabel_->setGeometry(60, 5, width - 80, kBarHeight - 10);
     mAddressLabel_->setFont(QZ_ViewStyle::systemFont(14));
@@ -188,7 +183,7 @@ void QZ_WiFiLocModifyViewController::viewDidAppear()
 
 void QZ_WiFiLocModifyViewController::showAddress(const QString &address)
 {
-    mAddressLabel_->setText(address.isEmpty() ? localizedFixText("当前地理位置未知") : address);
+    mAddressLabel_->setText(address.isEmpty() ? QZ_Localizable::text("当前地理位置未知") : address);
 }
 
 void QZ_WiFiLocModifyViewController::searchAction()
@@ -214,7 +209,7 @@ void QZ_WiFiLocModifyViewController::socket_WiFiLocModify()
 {
     const QVariantList cached = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(imei()).value(kWifis).toList();
     if (cached.isEmpty()) {
-        QZ_Notifier::instance().showToast(localizedFixText("设备周围未发现WiFi"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("设备周围未发现WiFi"));
         return;
     }
     QVariantList wifis;
@@ -239,10 +234,10 @@ void QZ_WiFiLocModifyViewController::corrected(const QZ_ReplyEvent &reply)
     if (!reply.succeeded()) {
         // With a message the command layer has shown it already.
         if (!reply.para().contains(QZ_SocketKeys::kMsg))
-            QZ_Notifier::instance().showToast(localizedFixText("WiFi修正不成功"));
+            QZ_Notifier::instance().showToast(QZ_Localizable::text("WiFi修正不成功"));
         return;
     }
-    QZ_Notifier::instance().showToast(localizedFixText("WiFi修正成功"));
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("WiFi修正成功"));
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     QVariantMap latest = data->getOneDeviceLatestData(imei());
     QVariantMap loc = latest.value(QZ_SocketKeys::kLoc).toMap();

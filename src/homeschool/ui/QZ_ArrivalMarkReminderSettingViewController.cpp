@@ -42,11 +42,6 @@ const QString kLat = QStringLiteral("lat");
 const QString kLon = QStringLiteral("lon");
 const QString kOnOff = QStringLiteral("onoff");
 
-QString localized(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 HomeSchoolReminderManager *engine()
 {
     return HomeSchoolReminderManager::shareManager();
@@ -148,10 +143,10 @@ QZ_ArrivalMarkReminderSettingViewController::Row &QZ_ArrivalMarkReminderSettingV
 void QZ_ArrivalMarkReminderSettingViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(localized("家校提醒"));
+    setTitle(QZ_Localizable::text("家校提醒"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkReminderSettingViewController { background: white; }"));
-    createNaviRightBtnWithSelector(localized("保存"), [this] { saveBtnAction(); });
+    createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveBtnAction(); });
     buildRows();
     const QSize screen = QZ_KeyWindow::screenSize();
     mCustomActionSheetView = new GVXMedicationRemindActionSheetView(QRect(0, screen.height(), screen.width(), kWeekSheetHeight), this);
@@ -204,12 +199,12 @@ void QZ_ArrivalMarkReminderSettingViewController::buildRows()
             .arg(QZ_AppColors::kLine.name()));
         auto *inside = new QHBoxLayout(row.button);
         inside->setContentsMargins(15, 0, 15, 0);
-        inside->addWidget(label(localized(text.title), QZ_AppColors::kBodyText, row.button));
+        inside->addWidget(label(QZ_Localizable::text(text.title), QZ_AppColors::kBodyText, row.button));
         inside->addStretch(1);
         row.content = label(QString(), QZ_AppColors::kBodyText, row.button);
         row.content->setObjectName(QStringLiteral("content"));
         row.content->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row.placeholder = label(localized(text.placeholder), kPlaceholderGrey, row.button);
+        row.placeholder = label(QZ_Localizable::text(text.placeholder), kPlaceholderGrey, row.button);
         row.placeholder->setObjectName(QStringLiteral("placeholder"));
         inside->addWidget(row.content, 3);
         inside->addWidget(row.placeholder);
@@ -395,7 +390,7 @@ void QZ_ArrivalMarkReminderSettingViewController::saveBtnAction()
     mCustomActionSheetView->hideActionSheetView();
     const QString problem = Rules::firstProblem(mConfigDic, mSelectedDayArray);
     if (!problem.isNull()) {
-        QZ_Notifier::instance().showAlert(localized("温馨提示"), problem, {localized("确定")});
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), problem, {QZ_Localizable::text("确定")});
         return;
     }
     mConfigDic.insert(QStringLiteral("frequency"), Rules::frequencyOfDays(mSelectedDayArray));
@@ -414,8 +409,8 @@ void QZ_ArrivalMarkReminderSettingViewController::socketCallUpdateJXTXAskLocSwh(
     }
     QPointer<QZ_ArrivalMarkReminderSettingViewController> screen(this);
     const QString imei = watch.value(QZ_SocketKeys::kImei).toString();
-    QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
-                                      {localized("取消"), localized("确定")}, [screen, imei](int index) {
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
+                                      {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [screen, imei](int index) {
                                           if (!screen)
                                               return;
                                           screen->mAskLocSwh = index == kConfirmIndex;
@@ -481,7 +476,7 @@ void QZ_ArrivalMarkReminderSettingViewController::created(bool accepted)
     hideBusy();
     if (!accepted)
         return;
-    RVZPromptView::showInfo(localized("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 0);
+    RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 0);
     tellSaved();
     const QVariantMap watch = device();
     // The server gave the marks their ids: read them back so that the next save updates them.

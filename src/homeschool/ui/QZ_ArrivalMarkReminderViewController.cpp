@@ -30,11 +30,6 @@ constexpr int kLogRowHeight = 34;
 constexpr int kOverviewConfirmIndex = 1;
 const QString kOverviewOnOff = QStringLiteral("onoff");
 
-QString overviewLocalized(const char *text)
-{
-    return QZ_Localizable::text(text);
-}
-
 HomeSchoolReminderManager *overviewEngine()
 {
     return HomeSchoolReminderManager::shareManager();
@@ -92,7 +87,7 @@ QString todayText()
     static const char *const weekdays[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
     const QDateTime now = QZ_HomeSchoolDates::now();
     return QStringLiteral("%1(%2)").arg(QZ_HomeSchoolDates::dateToStr(now, "yyyy-MM-dd"),
-                                        overviewLocalized(weekdays[now.date().dayOfWeek() % 7]));
+                                        QZ_Localizable::text(weekdays[now.date().dayOfWeek() % 7]));
 }
 
 bool overviewHasPlaceId(const QVariantMap &config, const QString &key)
@@ -116,10 +111,10 @@ QString QZ_ArrivalMarkReminderViewController::currentImei() const
 void QZ_ArrivalMarkReminderViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(overviewLocalized("家校提醒"));
+    setTitle(QZ_Localizable::text("家校提醒"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkReminderViewController { background: white; }"));
-    createNaviRightBtnWithSelector(overviewLocalized("设置"), [this] { settingBtnAction(); });
+    createNaviRightBtnWithSelector(QZ_Localizable::text("设置"), [this] { settingBtnAction(); });
     buildView();
     // The day the screen opened on stays, even past midnight.
     mTimeLabel->setText(todayText());
@@ -154,7 +149,7 @@ void QZ_ArrivalMarkReminderViewController::buildView()
     top->addWidget(mControlSwitch);
     layout->addLayout(top);
 
-    mReminderLabel = greyLabel(overviewLocalized("提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。"), this);
+    mReminderLabel = greyLabel(QZ_Localizable::text("提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。"), this);
     mReminderLabel->setObjectName(QStringLiteral("reminderLabel"));
     mReminderLabel->setWordWrap(true);
     layout->addWidget(mReminderLabel);
@@ -165,7 +160,7 @@ void QZ_ArrivalMarkReminderViewController::buildView()
     status->setContentsMargins(0, 0, 0, 0);
     status->addWidget(buildSteps());
     status->addWidget(filled(mTrakerStatusView, QStringLiteral("lineImageView1"), {0, 1}));
-    auto *heading = greyLabel(overviewLocalized("状态提示"), mTrakerStatusView);
+    auto *heading = greyLabel(QZ_Localizable::text("状态提示"), mTrakerStatusView);
     heading->setObjectName(QStringLiteral("statusReminderLabel"));
     status->addWidget(heading);
     status->addWidget(filled(mTrakerStatusView, QStringLiteral("lineImageView2"), {0, 1}));
@@ -203,7 +198,7 @@ QWidget *QZ_ArrivalMarkReminderViewController::buildSteps()
             mLines[step - 1] = line;
             grid->addWidget(line, 0, step * 2 - 1);
         }
-        QLabel *caption = greyLabel(overviewLocalized(captions[step]), steps);
+        QLabel *caption = greyLabel(QZ_Localizable::text(captions[step]), steps);
         caption->setObjectName(QString::fromLatin1(captionNames[step]));
         caption->setAlignment(Qt::AlignCenter);
         grid->addWidget(caption, 1, step * 2, Qt::AlignCenter);
@@ -302,8 +297,8 @@ void QZ_ArrivalMarkReminderViewController::askForContinuousLocation()
 {
     QPointer<QZ_ArrivalMarkReminderViewController> screen(this);
     const QString imei = currentImei();
-    QZ_Notifier::instance().showAlert(overviewLocalized("温馨提示"), overviewLocalized("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
-                                      {overviewLocalized("取消"), overviewLocalized("确定")}, [screen, imei](int index) {
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
+                                      {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [screen, imei](int index) {
                                           if (!screen)
                                               return;
                                           if (index != kOverviewConfirmIndex) {
@@ -322,7 +317,7 @@ void QZ_ArrivalMarkReminderViewController::sendSwitch(bool on)
     // Checked here so that the engine's refusal can only mean the link was closed.
     if (!overviewHasPlaceId(*mConfig, QZ_SocketKeys::kHomePostion) && !overviewHasPlaceId(*mConfig, QZ_SocketKeys::kSchoolPosition)) {
         mControlSwitch->setChecked(!on);
-        QZ_Notifier::instance().showAlert(overviewLocalized("温馨提示"), overviewLocalized("位置信息异常，请重新设置。"), {overviewLocalized("确定")});
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("位置信息异常，请重新设置。"), {QZ_Localizable::text("确定")});
         return;
     }
     QVariantMap changed = *mConfig;
@@ -335,7 +330,7 @@ void QZ_ArrivalMarkReminderViewController::sendSwitch(bool on)
 void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const QZ_ArrivalMarkUpdated &update)
 {
     if (update.accepted) {
-        RVZPromptView::showInfo(overviewLocalized("保存成功"), Qt::black, this, true, 0);
+        RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, this, true, 0);
         if (update.request == QZ_ArrivalMarkUpdated::Request::Switch && mConfig) {
             QVariantMap changed = *mConfig;
             changed.insert(kOverviewOnOff, mControlSwitch->isChecked());

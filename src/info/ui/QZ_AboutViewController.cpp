@@ -26,11 +26,6 @@ constexpr int kVersionTop = 30;
 constexpr int kVersionHeight = 30;
 constexpr int kHeaderHeight = 10;
 constexpr int kRowHeight = 44;
-
-bool isOversea()
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
 } // namespace
 
 QZ_AboutViewController::QZ_AboutViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -54,7 +49,7 @@ void QZ_AboutViewController::viewDidLoad()
                                                       QZ_SystemConfig::shareSystemConfig()->getVersionType()));
 
     mTitleArr_ = {QZ_Localizable::text("用户协议"), QZ_Localizable::text("联系我们")};
-    if (!isOversea())
+    if (!QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         mTitleArr_ << QZ_Localizable::text("意见反馈") << QZ_Localizable::text("分享");
 
     mTableview_ = new QListWidget(this);

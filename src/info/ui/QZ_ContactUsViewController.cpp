@@ -26,11 +26,6 @@ QString contact(const char *name)
 {
     return QZ_DeploymentConfig::shared().makerContact(QString::fromLatin1(name));
 }
-
-bool isOverseaContactUs()
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
 } // namespace
 
 QZ_ContactUsViewController::QZ_ContactUsViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -81,7 +76,7 @@ void QZ_ContactUsViewController::viewDidLoad()
     mBackView_->setStyleSheet(QStringLiteral("#mBackView { background: white; border: 0.5px solid %1; }")
         .arg(QZ_AppColors::kLine.name()));
 
-    const QString microblog = isOverseaContactUs() ? contact("microblogNameLatin") : contact("microblogName");
+    const QString microblog = QZ_SystemConfig::shareSystemConfig()->isOverseaType() ? contact("microblogNameLatin") : contact("microblogName");
     mWebBtn = addRow(0, "官方网站", contact("siteHost"), "mWebBtn", true);
     mSinaBtn = addRow(1, "新浪微博", QStringLiteral("@") + microblog, "mSinaBtn", true);
     mWechatBtn = addRow(2, "官方微信", contact("wechatAccount"), "mWechatBtn", true);
@@ -95,7 +90,7 @@ void QZ_ContactUsViewController::viewDidLoad()
         *lines[i] = new QWidget(mBackView_);
         QZ_CommonViewMethod::formatLineView(*lines[i]);
     }
-    if (isOverseaContactUs()) {
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType()) {
         mPhoneTitleLabel->hide();
         mPhoneTitleBtn->hide();
     }
@@ -125,7 +120,7 @@ void QZ_ContactUsViewController::resizeEvent(QResizeEvent *event)
         line->setGeometry(0, (i + 1) * kContactUsRowHeight, boxWidth, 1);
     }
     // Without the phone row the box ends at the third line.
-    const int boxHeight = isOverseaContactUs() ? mSepLine3->y() + 1 : 4 * kContactUsRowHeight;
+    const int boxHeight = QZ_SystemConfig::shareSystemConfig()->isOverseaType() ? mSepLine3->y() + 1 : 4 * kContactUsRowHeight;
     mBackView_->setGeometry(kBoxMargin, kBoxTop, boxWidth, boxHeight);
     const int promptTop = height() - kPromptBottomGap;
     mPromptLabel1_->setGeometry(0, promptTop, width(), 24);

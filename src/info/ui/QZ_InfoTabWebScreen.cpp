@@ -6,15 +6,11 @@
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_TlsSetup.h"
+#include "QZ_WebLog.h"
 #include "QZ_WebViewFactory.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QWidget>
-
-namespace {
-Q_LOGGING_CATEGORY(lcInfoTabWeb, "qz.web", QtWarningMsg)
-} // namespace
 
 QZ_InfoTabWebScreen::QZ_InfoTabWebScreen(QWidget *parent) : QZ_BaseViewController(parent) {}
 
@@ -82,7 +78,7 @@ void QZ_InfoTabWebScreen::webViewDidFinishLoad()
 
 void QZ_InfoTabWebScreen::webViewDidFailLoad(const QString &error)
 {
-    qCDebug(lcInfoTabWeb) << "tab page load failed:" << error;
+    qCDebug(lcWeb) << "tab page load failed:" << error;
     mLoadIndicator.drop();
 }
 

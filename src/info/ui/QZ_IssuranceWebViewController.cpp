@@ -3,15 +3,11 @@
 #include "QZ_AppColors.h"
 #include "QZ_Notifier.h"
 #include "QZ_TlsSetup.h"
+#include "QZ_WebLog.h"
 #include "QZ_WebViewFactory.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QUrl>
-
-namespace {
-Q_LOGGING_CATEGORY(lcIssuranceWeb, "qz.web", QtWarningMsg)
-} // namespace
 
 QZ_IssuranceWebViewController::QZ_IssuranceWebViewController(QWidget *parent) : QZ_BaseViewController(parent)
 {
@@ -81,7 +77,7 @@ void QZ_IssuranceWebViewController::webViewDidFinishLoad()
 
 void QZ_IssuranceWebViewController::webViewDidFailLoad(const QString &error)
 {
-    qCDebug(lcIssuranceWeb) << "insurance page load failed:" << error;
+    qCDebug(lcWeb) << "insurance page load failed:" << error;
     mNetHud.drop();
 }
 

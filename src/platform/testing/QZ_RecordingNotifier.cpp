@@ -1,15 +1,10 @@
 #include "QZ_RecordingNotifier.h"
 
 #include "QZ_Clock.h"
+#include "QZ_NotifierLog.h"
 #include "QZ_Timing.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
-
-namespace {
-// What a test's screens showed, for whoever follows a run.
-Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
-} // namespace
 
 void QZ_RecordingNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
                                      ButtonHandler onButton)

@@ -27,6 +27,8 @@ struct QZ_RX27RelationEntry {
     QJsonObject json;                          // the entry as the service sent it
 
     static QZ_RX27RelationEntry fromJson(const QJsonObject &entry);
+    // The type as a number, 0 where the entry has none (so it sorts and compares as no known type).
+    int typeOrZero() const { return int(relationshipType.value_or(0)); }
     // The entry with its keys and value types as sent (the guardian's own is merged into the
     // device record, and a contact is handed to its editor, this way).
     QJsonObject toJson() const { return json; }

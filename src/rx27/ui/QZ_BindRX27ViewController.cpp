@@ -25,11 +25,6 @@
 namespace {
 const QString kFieldStyle = QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(200, 196, 170);"
                                            " border-radius: 4px; padding: 0 6px; color: black; }");
-
-void showCheckAlert(const QString &message)
-{
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
 } // namespace
 
 QZ_BindRX27ViewController::QZ_BindRX27ViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -115,15 +110,15 @@ void QZ_BindRX27ViewController::bindAction()
     static const QRegularExpression imei(QStringLiteral("^\\d{%1}$").arg(kImeiLength));
     // The service binds any text as an IMEI; only a real one is sent.
     if (!imei.match(mImeiField_->text()).hasMatch()) {
-        showCheckAlert(QStringLiteral("请输入15位IMEI号码"));
+        QZ_Notifier::showPlainAlert(QStringLiteral("请输入15位IMEI号码"));
         return;
     }
     if (mRelationField_->text().isEmpty()) {
-        showCheckAlert(QStringLiteral("请输入监护关系名称"));
+        QZ_Notifier::showPlainAlert(QStringLiteral("请输入监护关系名称"));
         return;
     }
     if (mRelationMobileField_->text().trimmed().isEmpty()) {
-        showCheckAlert(QStringLiteral("请输入监护人电话号码"));
+        QZ_Notifier::showPlainAlert(QStringLiteral("请输入监护人电话号码"));
         return;
     }
     httpCallBindRX27();
@@ -153,7 +148,7 @@ void QZ_BindRX27ViewController::bindRequestFinished(QZ_HttpJob *job)
         family->addOneNewRX27(*relation);
     family->loadRX27Array();
     closeAfterBind();
-    showCheckAlert(QZ_Localizable::text("添加成功"));
+    QZ_Notifier::showPlainAlert(QZ_Localizable::text("添加成功"));
 }
 
 void QZ_BindRX27ViewController::closeAfterBind()
@@ -198,7 +193,7 @@ void QZ_BindRX27ViewController::portraitTaken(const QImage &picture)
 void QZ_BindRX27ViewController::httpUploadSelectedImage(const QImage &portrait)
 {
     if (!QZ_Reachability::shared()->isReachable()) {
-        showCheckAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
     auto *upload = new QZ_PortraitUpload(QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl(), portrait,

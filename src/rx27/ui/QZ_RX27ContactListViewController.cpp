@@ -18,11 +18,6 @@
 
 namespace {
 constexpr int kPhoneContact = 3;
-
-int contactTypeOf(const QZ_RX27RelationEntry &contact)
-{
-    return int(contact.relationshipType.value_or(0));
-}
 } // namespace
 
 QZ_RX27ContactListViewController::QZ_RX27ContactListViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -118,7 +113,7 @@ void QZ_RX27ContactListViewController::fillCell(QZ_RX27ContactTableViewCell *cel
     const QZ_RX27RelationEntry &contact = mContactArr_.at(row);
     const QString name = contact.relationshipName.isEmpty() ? QZ_Localizable::text("联系人") : contact.relationshipName;
     cell->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id);
-    const int type = contactTypeOf(contact);
+    const int type = contact.typeOrZero();
     cell->showType(type);
     cell->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);
 }
@@ -128,7 +123,7 @@ void QZ_RX27ContactListViewController::didSelectRow(int row)
     if (row < 0 || row >= mContactArr_.size())
         return;
     const QZ_RX27RelationEntry &contact = mContactArr_.at(row);
-    if (contactTypeOf(contact) != kPhoneContact)
+    if (contact.typeOrZero() != kPhoneContact)
         return;
     auto *editor = new QZ_RX27AddContactViewController;
     editor->setMRX27Dic(mHandleDevice_);

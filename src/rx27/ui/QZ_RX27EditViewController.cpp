@@ -36,11 +36,6 @@ constexpr int kCaptionWidth = 96;
 constexpr int kSide = 16;
 constexpr int kFirstRows = 5;
 
-void showEditTipAlert(const QString &message)
-{
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-
 QString panelStyle(const QString &name)
 {
     return QStringLiteral("#%1 { background: white; border: 1px solid %2; }").arg(name, QZ_AppColors::kLine.name());
@@ -347,7 +342,7 @@ void QZ_RX27EditViewController::portraitTaken(const QImage &picture)
 void QZ_RX27EditViewController::httpUploadSelectedImage(const QImage &portrait)
 {
     if (!QZ_Reachability::shared()->isReachable()) {
-        showEditTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
     auto *upload = new QZ_PortraitUpload(QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl(), portrait,
@@ -379,11 +374,11 @@ void QZ_RX27EditViewController::saveAction()
         return;
     }
     if (mRelationField_->text().isEmpty()) {
-        showEditTipAlert(QZ_Localizable::text("请输入关系名称"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入关系名称"));
         return;
     }
     if (mNickNameField_->text().isEmpty()) {
-        showEditTipAlert(QZ_Localizable::text("请输入设备昵称"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入设备昵称"));
         return;
     }
     httpCallEditRX27();
@@ -426,7 +421,7 @@ void QZ_RX27EditViewController::editRX27RequestFinished(const QZ_RX27Call<QZ_RX2
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showEditTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
     const QVariantMap edited = request.info().appliedTo(mHandleDic_);
     mHandleDic_ = edited;
     if (auto *relations = qobject_cast<QZ_RX27RelationViewController *>(mLastVC_.data()))
@@ -462,7 +457,7 @@ void QZ_RX27EditViewController::deleteBindRequestFinished(const QZ_RX27Call<QZ_R
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showEditTipAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
     QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(request.info().imei);
     if (QZ_NavigationController *navigation = navigationController()) {
         const QList<QZ_BaseViewController *> stack = navigation->viewControllers();

@@ -29,16 +29,6 @@ namespace {
 constexpr int kEntryKind = 0;
 constexpr int kAddKind = 1;
 
-void showRelationTipAlert(const QString &message)
-{
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-
-int relationTypeOf(const QZ_RX27RelationEntry &entry)
-{
-    return int(entry.relationshipType.value_or(0));
-}
-
 // The entry a confirmation names: a guardian by relation id, a contact by its id.
 QZ_RX27Id keyOf(const QZ_RX27RelationEntry &entry, bool contact)
 {
@@ -52,7 +42,7 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
     RowLook look;
     look.placeholder = QStringLiteral("qz_rx27_binddefault.png");
     look.statusColor = accent;
-    const int type = relationTypeOf(entry);
+    const int type = entry.typeOrZero();
     if (type == 1)
         look.typeIcon = QStringLiteral("qz_rx27_fntype_app.png");
     else if (type == 2)
@@ -338,7 +328,7 @@ void QZ_RX27RelationViewController::didSelectRow(int row)
     if (row < 0 || row >= mRelationArray_.size())
         return;
     const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
-    if (relationTypeOf(entry) != 3)
+    if (entry.typeOrZero() != 3)
         return;
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
         QStringLiteral("QZ_RX27AddContactViewController"),
@@ -367,7 +357,7 @@ void QZ_RX27RelationViewController::unbundAction(int row)
         return;
     const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
     confirm(QString(), QZ_Localizable::text("确定删除\"%@\"吗?").replace(QStringLiteral("%@"), entry.relationshipName),
-            relationTypeOf(entry) == 1 ? Action::DeleteMember : Action::DeleteContact, entry);
+            entry.typeOrZero() == 1 ? Action::DeleteMember : Action::DeleteContact, entry);
 }
 
 void QZ_RX27RelationViewController::confirm(const QString &title, const QString &message, Action action,
@@ -388,7 +378,7 @@ void QZ_RX27RelationViewController::confirmed(Action action, const QZ_RX27Id &ke
     const bool contact = action == Action::DeleteContact;
     const QZ_RX27RelationEntry *found = nullptr;
     for (const QZ_RX27RelationEntry &candidate : std::as_const(mRelationArray_)) {
-        if ((relationTypeOf(candidate) != 1) == contact && key.isPresent() && keyOf(candidate, contact) == key) {
+        if ((candidate.typeOrZero() != 1) == contact && key.isPresent() && keyOf(candidate, contact) == key) {
             found = &candidate;
             break;
         }
@@ -430,7 +420,7 @@ QZ_RX27Id QZ_RX27RelationViewController::ownRelationId() const
 bool QZ_RX27RelationViewController::hasMemberIds(const QZ_RX27RelationEntry &entry) const
 {
     if (!QZ_Reachability::shared()->isReachable()) {
-        showRelationTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return false;
     }
     if (!entry.relationshipId.isPresent() || !ownRelationId().isPresent()) {
@@ -502,8 +492,9 @@ void QZ_RX27RelationViewController::queryRelationRequestFinished(const QZ_RX27Ca
         }
         others << entry;
     }
-    std::stable_sort(others.begin(), others.end(),
-                     [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) { return relationTypeOf(a) < relationTypeOf(b); });
+    std::stable_sort(others.begin(), others.end(), [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) {
+        return a.typeOrZero() < b.typeOrZero();
+    });
     mRelationArray_ = others;
     reloadTable();
 }
@@ -513,7 +504,7 @@ void QZ_RX27RelationViewController::approveBindRequestFinished(const QZ_RX27Call
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showRelationTipAlert(msg.isEmpty() ? QZ_Localizable::text("审批成功") : msg);
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? QZ_Localizable::text("审批成功") : msg);
     httpCallQueryRelation();
     doneAction();
 }
@@ -541,7 +532,7 @@ void QZ_RX27RelationViewController::transferAdminRequestFinished(const QZ_RX27Ca
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showRelationTipAlert(msg.isEmpty() ? QZ_Localizable::text("转让成功") : msg);
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? QZ_Localizable::text("转让成功") : msg);
     if (QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data())
         family->loadRX27Array();
     QZ_Timing::singleShot(kLeaveAfterTransferMsecs, this, [this] { naviBackBtnAction(); });

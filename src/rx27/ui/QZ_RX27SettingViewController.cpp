@@ -25,11 +25,6 @@
 namespace {
 const QStringList kUseMinArray{"10", "15", "20", "25", "30", "45"};
 const QStringList kResetMinArray{"15", "30", "45", "60", "120", "180"};
-
-void showSettingTipAlert(const QString &message)
-{
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
 } // namespace
 
 QZ_RX27SettingViewController::QZ_RX27SettingViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -220,7 +215,7 @@ void QZ_RX27SettingViewController::saveAction()
     // Ends editing, so the cleaned password is what is checked and sent.
     setFocus();
     if (mPasswordFiled_->text().isEmpty()) {
-        showSettingTipAlert(QZ_Localizable::text("请输入解锁密码!"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入解锁密码!"));
         return;
     }
     httpCallSaveSettingInfo();
@@ -232,13 +227,13 @@ void QZ_RX27SettingViewController::httpCallSaveSettingInfo()
     if (imei.isEmpty())
         return;
     if (!QZ_Reachability::shared()->isReachable()) {
-        showSettingTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
     const QString usingStart = mTimeRange_->usingStart();
     const QString usingEnd = mTimeRange_->usingEnd();
     if (usingStart.toInt() >= usingEnd.toInt()) {
-        showSettingTipAlert(QZ_Localizable::text("请设置有效的时间段"));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请设置有效的时间段"));
         return;
     }
     const QString uid = QZLib::shareQZ()->getLoginUidStr();
@@ -262,7 +257,7 @@ void QZ_RX27SettingViewController::saveSettingInfoRequestFinished(QZ_HttpJob *jo
     if (!job->status().good())
         return;
     const QString msg = static_cast<QZ_RX27Request *>(job)->message();
-    showSettingTipAlert(msg.isEmpty() ? QZ_Localizable::text("设置成功") : msg);
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? QZ_Localizable::text("设置成功") : msg);
     naviBackBtnAction();
 }
 

@@ -11,20 +11,18 @@
 #include "QZ_TlsSetup.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WebAddress.h"
+#include "QZ_WebLog.h"
 #include "QZ_WebViewFactory.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QIcon>
-#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
 
 namespace {
-Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
-
 constexpr int kTextMargin = 15;
 
 // A bundled text is named by a plain resource name: no folders, no way out of the bundle.

@@ -11,11 +11,6 @@
 #include <QUrl>
 
 namespace {
-QByteArray accountMd5Hex(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
-
 QByteArray accountJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -119,11 +114,18 @@ QString AccountServiceSimulator::expectedCrc(const QJsonObject &auth, const QByt
                                              const QString &verifyKey)
 {
     // The family block carries no device id or uid; those posts are not checked here.
-    const QByteArray text = auth.value(QStringLiteral("time_stamp")).toString().toUtf8()
-                            + auth.value(QStringLiteral("imei")).toString().toUtf8()
-                            + auth.value(QStringLiteral("uid")).toString().toUtf8() + accountMd5Hex(verifyKey.toUtf8())
-                            + infoText;
-    return QString::fromLatin1(accountMd5Hex(text));
+    return signedCrc(auth.value(QStringLiteral("time_stamp")).toString(), auth.value(QStringLiteral("imei")).toString(),
+                     auth.value(QStringLiteral("uid")).toString(), verifyKey, infoText);
+}
+
+QString AccountServiceSimulator::signedCrc(const QString &stamp, const QString &deviceId, const QString &uid,
+                                           const QString &verifyKey, const QByteArray &infoText)
+{
+    const auto md5Hex = [](const QByteArray &bytes) {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+    };
+    return QString::fromLatin1(
+        md5Hex(stamp.toUtf8() + deviceId.toUtf8() + uid.toUtf8() + md5Hex(verifyKey.toUtf8()) + infoText));
 }
 
 QList<QPair<QString, QString>> AccountServiceSimulator::parseForm(const QByteArray &body)

@@ -71,6 +71,10 @@ public:
 
     // The check value the service expects for a post (the client's formula, written independently).
     static QString expectedCrc(const QJsonObject &auth, const QByteArray &infoText, const QString &verifyKey);
+    // The formula itself, also the second family's service's: the MD5 in hex of the time stamp, the
+    // device id, the uid, the verify key's own MD5 in hex and the info record's text.
+    static QString signedCrc(const QString &stamp, const QString &deviceId, const QString &uid, const QString &verifyKey,
+                             const QByteArray &infoText);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

@@ -1,11 +1,11 @@
 #include "DevServerSecondFamily.h"
 #include "DevServerSecondFamilyReplies.h"
 
+#include "AccountServiceSimulator.h"
 #include "DevServerCertificates.h"
 #include "DevServerPageStyle.h"
 #include "QZ_Clock.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -22,11 +22,6 @@ namespace {
 const QString kApiPath = QStringLiteral("/story-teller/api");
 const QString kStoryTellerImei = QStringLiteral("imei");
 const QString kStoryTellerMember = QStringLiteral("memberId");
-
-QByteArray storyTellerMd5Hex(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
-}
 
 QList<QPair<QString, QString>> parseForm(const QByteArray &body)
 {
@@ -312,8 +307,7 @@ QString DevServerSecondFamily::crcProblem(const Received &in) const
     for (const QJsonObject &relation : mRelations)
         uids << relation.value(kStoryTellerMember).toString();
     for (const QString &uid : uids) {
-        const QByteArray text = stamp.toUtf8() + mDeviceId.toUtf8() + uid.toUtf8() + storyTellerMd5Hex(mVerifyKey.toUtf8()) + in.infoText;
-        if (!uid.isEmpty() && QString::fromLatin1(storyTellerMd5Hex(text)) == crc)
+        if (!uid.isEmpty() && AccountServiceSimulator::signedCrc(stamp, mDeviceId, uid, mVerifyKey, in.infoText) == crc)
             return {};
     }
     return QStringLiteral("crc does not verify");

@@ -1,6 +1,7 @@
 #include "GVXCustomActionSheetView.h"
 
 #include "GVXCustomActionSheetTableViewCell.h"
+#include "QZ_ActionSheetLog.h"
 #include "QZ_AppColors.h"
 #include "QZ_AppStyle.h"
 #include "QZ_KeyWindow.h"
@@ -12,14 +13,11 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
-Q_LOGGING_CATEGORY(lcCustomSheet, "qz.ui.sheet", QtWarningMsg)
-
 const QColor kButtonColor(10, 148, 255);
 
 QWidget *line(QWidget *parent, const QRect &geometry)
@@ -114,7 +112,7 @@ void GVXCustomActionSheetView::tableViewCellForRow(GVXCustomActionSheetTableView
 
 void GVXCustomActionSheetView::tableViewDidSelectRow(int row)
 {
-    qCDebug(lcCustomSheet).noquote() << QStringLiteral("didSelectRowAtIndexPath:%1").arg(row);
+    qCDebug(lcActionSheet).noquote() << QStringLiteral("didSelectRowAtIndexPath:%1").arg(row);
     mCheckRow = row;
     reloadData();
 }

@@ -1,15 +1,13 @@
 #include "GVXMedicationRemindActionSheetView.h"
 
 #include "GVXCustomActionSheetTableViewCell.h"
+#include "QZ_ActionSheetLog.h"
 #include "QZ_Localizable.h"
 
 #include <QDebug>
 #include <QLabel>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcMedicationSheet, "qz.ui.sheet", QtWarningMsg)
-
 const QStringList kAllDays{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
 }
@@ -43,7 +41,7 @@ void GVXMedicationRemindActionSheetView::tableViewDidSelectRow(int row)
         mCheckRowArray.removeAll(day);
     else
         mCheckRowArray.append(day);
-    qCDebug(lcMedicationSheet) << mCheckRowArray;
+    qCDebug(lcActionSheet) << mCheckRowArray;
     reloadData();
 }
 

@@ -8,16 +8,12 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NotifierLog.h"
 #include "QZ_Timer.h"
 #include "RVZPromptView.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
-} // namespace
 
 QZ_WidgetNotifier::QZ_WidgetNotifier(QZ_DesktopNotifications *desktop, QObject *parent)
     : QObject(parent), mDesktop(desktop ? desktop : new QZ_DesktopNotifications(this))

@@ -35,11 +35,6 @@ QZ_BaseViewController *tabScreen(QZ_CustomTabbarViewController::Tab tab)
     QZ_BaseViewController *screen = factory ? factory() : nullptr;
     return screen ? screen : new QZ_BaseViewController;
 }
-
-bool isOversea()
-{
-    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
-}
 } // namespace
 
 void QZ_CustomTabbarViewController::setTabScreenFactory(Tab tab, ScreenFactory factory)
@@ -67,7 +62,7 @@ void QZ_CustomTabbarViewController::initViewControllers()
     // after the window's first frame), so the window and a flow presented over it at launch
     // appear sooner.
     mTabOrder = {HomeTab};
-    if (!isOversea())
+    if (!QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         mTabOrder << NewsTab << DiscoveryTab;
     mTabOrder << MineTab;
     for (int i = 0; i < mTabOrder.size(); ++i)
@@ -202,7 +197,7 @@ void QZ_CustomTabbarViewController::showEvent(QShowEvent *event)
 void QZ_CustomTabbarViewController::didAppear()
 {
     QZ_NavigationController *selected = navigationAt(mTabs->currentIndex());
-    if (!isOversea())
+    if (!QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         httpCall_GetNewsLastDate();
     if (QZ_AppRootHandover *handover = QZ_AppRootHandover::installed())
         handover->tabbarWillAppear(selected);

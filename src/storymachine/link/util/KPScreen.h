@@ -13,6 +13,9 @@ public:
     static double getKPScalePortrait();
     static double transToKPSizePortrait(double value) { return value * getKPScalePortrait(); }
     static double transToKPSize(double value);
+    // transToKPSize to the nearest whole pixel: a widget's geometry and a font's pixel size are whole,
+    // and truncating would make a tablet's 35 (38.5) 38.
+    static int transToKPPixels(double value) { return qRound(transToKPSize(value)); }
     // The uLC number of the story requests.
     static int getLC() { return getKPScreenType() == 3 ? 221 : 220; }
 

@@ -26,11 +26,6 @@ int titleButtonWidth(const QString &title)
     return 12 * int(title.size()) + 26;
 }
 
-int scaled(double value)
-{
-    return qRound(KPScreen::transToKPSize(value));
-}
-
 int wide(double value)
 {
     return qRound(KPScreen::transToKPSizeLandscape(value));
@@ -211,7 +206,8 @@ void BTBaseViewController::setNavBarTitleTextColorWithDefaultBg(const QString &t
 void BTBaseViewController::setNavBarTitle(const QString &title)
 {
     setNavBarTitleTextColorWithDefaultBg(title, QZ_AppColors::kStoryTitle, true);
-    addBackButtonIfNeeded([this] { setBackIconButtonWithImage(kBackArrow, QRect(scaled(1), 6, 32, 32)); });
+    addBackButtonIfNeeded(
+        [this] { setBackIconButtonWithImage(kBackArrow, QRect(KPScreen::transToKPPixels(1), 6, 32, 32)); });
 }
 
 void BTBaseViewController::setNewNavBarTitle(const QString &title)
@@ -223,7 +219,8 @@ void BTBaseViewController::setNewNavBarTitle(const QString &title)
 void BTBaseViewController::setWhiteNavBarWithTitle(const QString &title)
 {
     titleLabel(title, Qt::black);
-    addBackButtonIfNeeded([this] { setBackIconButtonWithImage(kBackArrow, QRect(scaled(1), 6, 32, 32)); });
+    addBackButtonIfNeeded(
+        [this] { setBackIconButtonWithImage(kBackArrow, QRect(KPScreen::transToKPPixels(1), 6, 32, 32)); });
 }
 
 void BTBaseViewController::setNavBarTitleWithView(QWidget *view)
@@ -382,7 +379,7 @@ QPushButton *BTBaseViewController::setCustomButtonWith(const QString &title, con
 
 void BTBaseViewController::setBackIconButton()
 {
-    setBackIconButtonWithImage(kWhiteBack, QRect(scaled(1), 6, 32, 32));
+    setBackIconButtonWithImage(kWhiteBack, QRect(KPScreen::transToKPPixels(1), 6, 32, 32));
 }
 
 void BTBaseViewController::setBackIconButtonWithImage(const QPixmap &picture)

@@ -8,32 +8,29 @@
 
 #include <QLabel>
 
-namespace {
-int S(double value)
-{
-    return int(KPScreen::transToKPSize(value));
-}
-} // namespace
-
 BTGuideListCell::BTGuideListCell(const QString &reuseIdentifier, QWidget *parent) : QWidget(parent)
 {
     setObjectName(reuseIdentifier);
     const int width = QZ_KeyWindow::screenSize().width();
-    const int height = S(60);
+    const int height = KPScreen::transToKPPixels(60);
     resize(width, height);
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("BTGuideListCell { background: %1; }")
         .arg(QZ_AppColors::kStoryGuideGround.name()));
     setAttribute(Qt::WA_StyledBackground);
 
-    mIconView = new BTNetImageView(QRect(S(10), (height - S(40)) / 2, S(40), S(40)), this);
+    mIconView = new BTNetImageView(QRect(KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(40)) / 2,
+                                         KPScreen::transToKPPixels(40), KPScreen::transToKPPixels(40)),
+                                   this);
     mIconView->setDefaultImage(BundleUtil::imageFromBundleImageNamed(QStringLiteral("cell_onestory_default.png")).toImage());
 
     mTitleLabel = new QLabel(this);
     mTitleLabel->setObjectName(QStringLiteral("BTGuideTitle"));
-    mTitleLabel->setGeometry(mIconView->geometry().right() + 1 + S(10), (height - S(20)) / 2, S(200), S(20));
+    mTitleLabel->setGeometry(mIconView->geometry().right() + 1 + KPScreen::transToKPPixels(10),
+                             (height - KPScreen::transToKPPixels(20)) / 2, KPScreen::transToKPPixels(200),
+                             KPScreen::transToKPPixels(20));
     QFont font = mTitleLabel->font();
-    font.setPixelSize(S(16));
+    font.setPixelSize(KPScreen::transToKPPixels(16));
     mTitleLabel->setFont(font);
     mTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mTitleLabel->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
@@ -41,7 +38,9 @@ BTGuideListCell::BTGuideListCell(const QString &reuseIdentifier, QWidget *parent
     mArrowImageView = new QLabel(this);
     mArrowImageView->setScaledContents(true);
     mArrowImageView->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("cell_rightward.png")));
-    mArrowImageView->setGeometry(width - S(10) - S(12), (height - S(19)) / 2, S(12), S(19));
+    mArrowImageView->setGeometry(width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(12),
+                                 (height - KPScreen::transToKPPixels(19)) / 2, KPScreen::transToKPPixels(12),
+                                 KPScreen::transToKPPixels(19));
 
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("BTGuideLine"));

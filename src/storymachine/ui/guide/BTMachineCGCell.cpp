@@ -12,11 +12,6 @@ namespace {
 const QString kPlaying = QStringLiteral("guide_play_play.png");
 const QString kResting = QStringLiteral("guide_play_pause.png");
 
-int kp(double value)
-{
-    return qRound(KPScreen::transToKPSize(value));
-}
-
 QFont fontOfSize(QFont font, int pixels)
 {
     font.setPixelSize(pixels);
@@ -26,7 +21,7 @@ QFont fontOfSize(QFont font, int pixels)
 
 int BTMachineCGCell::rowHeight()
 {
-    return kp(60);
+    return KPScreen::transToKPPixels(60);
 }
 
 BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent)
@@ -40,28 +35,34 @@ BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent
 
     mTitleLabel = new QLabel(this);
     mTitleLabel->setObjectName(QStringLiteral("titleLabel"));
-    mTitleLabel->setGeometry(kp(10), (height - kp(20)) / 2, qRound(KPScreen::transToKPSizeLandscape(200)), kp(20));
-    mTitleLabel->setFont(fontOfSize(mTitleLabel->font(), kp(16)));
+    mTitleLabel->setGeometry(KPScreen::transToKPPixels(10), (height - KPScreen::transToKPPixels(20)) / 2,
+                             qRound(KPScreen::transToKPSizeLandscape(200)), KPScreen::transToKPPixels(20));
+    mTitleLabel->setFont(fontOfSize(mTitleLabel->font(), KPScreen::transToKPPixels(16)));
     mTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mTitleLabel->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 
     mPlayImageView = new QLabel(this);
     mPlayImageView->setObjectName(QStringLiteral("playImageView"));
-    mPlayImageView->setGeometry(width - kp(10) - kp(26), (height - kp(20)) / 2, kp(26), kp(20));
+    mPlayImageView->setGeometry(width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(26),
+                                (height - KPScreen::transToKPPixels(20)) / 2, KPScreen::transToKPPixels(26),
+                                KPScreen::transToKPPixels(20));
     mPlayImageView->setScaledContents(true);
     mPlayImageName = kResting;
     mPlayImageView->setPixmap(BundleUtil::imageFromBundleImageNamed(kResting));
 
     mInfoLabel = new QLabel(this);
     mInfoLabel->setObjectName(QStringLiteral("infoLabel"));
-    mInfoLabel->setGeometry(mPlayImageView->x() - kp(100) - kp(10), (height - kp(16)) / 2, kp(100), kp(16));
+    mInfoLabel->setGeometry(mPlayImageView->x() - KPScreen::transToKPPixels(100) - KPScreen::transToKPPixels(10),
+                            (height - KPScreen::transToKPPixels(16)) / 2, KPScreen::transToKPPixels(100),
+                            KPScreen::transToKPPixels(16));
     mInfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mInfoLabel->setFont(fontOfSize(mInfoLabel->font(), kp(12)));
+    mInfoLabel->setFont(fontOfSize(mInfoLabel->font(), KPScreen::transToKPPixels(12)));
     mInfoLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
         .arg(QZ_AppColors::kNoteText.name()));
 
     // The name ends where the length begins.
-    mTitleLabel->setFixedWidth(qMin(mTitleLabel->width(), mInfoLabel->x() - kp(10) - mTitleLabel->x()));
+    mTitleLabel->setFixedWidth(
+        qMin(mTitleLabel->width(), mInfoLabel->x() - KPScreen::transToKPPixels(10) - mTitleLabel->x()));
 }
 
 void BTMachineCGCell::paintEvent(QPaintEvent *event)

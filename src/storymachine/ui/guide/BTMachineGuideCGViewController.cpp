@@ -20,11 +20,6 @@
 #include <QLabel>
 
 namespace {
-int cgGuideKp(double value)
-{
-    return qRound(KPScreen::transToKPSize(value));
-}
-
 void fillWith(QWidget *view, const QColor &colour)
 {
     view->setAutoFillBackground(true);
@@ -133,22 +128,24 @@ QWidget *BTMachineGuideCGViewController::headerViewWithObj(const BTActionData &o
     Q_UNUSED(obj)
     if (!mHeader) {
         // The band spans the screen, however wide it is.
-        const int width = qMax(cgGuideKp(320), qRound(KPScreen::getPortraitCGRect().width()));
+        const int width = qMax(KPScreen::transToKPPixels(320), qRound(KPScreen::getPortraitCGRect().width()));
         mHeader = new QWidget(this);
         mHeader->setObjectName(QStringLiteral("BTGuideHeader"));
-        mHeader->setGeometry(0, 0, width, cgGuideKp(110));
+        mHeader->setGeometry(0, 0, width, KPScreen::transToKPPixels(110));
         // Through a style sheet: the list's own would override a palette's colour.
         mHeader->setAttribute(Qt::WA_StyledBackground);
         mHeader->setStyleSheet(QStringLiteral("#BTGuideHeader { background: %1; }").arg(albumColor(mCurGuideData.uColor).name()));
-        mHeaderPicture = new BTNetImageView(QRect(cgGuideKp(20), cgGuideKp(20), cgGuideKp(65), cgGuideKp(65)), mHeader);
+        mHeaderPicture = new BTNetImageView(QRect(KPScreen::transToKPPixels(20), KPScreen::transToKPPixels(20),
+                                                  KPScreen::transToKPPixels(65), KPScreen::transToKPPixels(65)),
+                                            mHeader);
         mHeaderPicture->setObjectName(QStringLiteral("BTGuideHeaderPicture"));
         mHeaderPicture->setUrlPath(mCurGuideData.strPic);
         mHeaderInfo = new QLabel(mHeader);
         mHeaderInfo->setObjectName(QStringLiteral("BTGuideHeaderInfo"));
-        mHeaderInfo->setGeometry(cgGuideKp(95), cgGuideKp(30), qRound(KPScreen::transToKPSizeLandscape(200)),
-                                 cgGuideKp(40));
+        mHeaderInfo->setGeometry(KPScreen::transToKPPixels(95), KPScreen::transToKPPixels(30),
+                                 qRound(KPScreen::transToKPSizeLandscape(200)), KPScreen::transToKPPixels(40));
         QFont font = mHeaderInfo->font();
-        font.setPixelSize(cgGuideKp(12));
+        font.setPixelSize(KPScreen::transToKPPixels(12));
         mHeaderInfo->setFont(font);
         mHeaderInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         mHeaderInfo->setWordWrap(true);
@@ -211,7 +208,7 @@ void BTMachineGuideCGViewController::viewDidLoad()
 {
     BTMachineBaseActionVC::viewDidLoad();
     // The bar's title keeps clear of the screen's own white arrow.
-    setLeftBarItems({}, cgGuideKp(1) + kBackSide - QZ_NavigationBar::kEdgeMargin);
+    setLeftBarItems({}, KPScreen::transToKPPixels(1) + kBackSide - QZ_NavigationBar::kEdgeMargin);
     fillWith(this, QZ_AppColors::kStoryGuideGround);
     tableView()->setStyleSheet(QStringLiteral("#BTMachineTable { background: %1; border: none; }")
         .arg(QZ_AppColors::kStoryGuideGround.name()));
@@ -229,7 +226,7 @@ void BTMachineGuideCGViewController::viewWillAppear()
     setHideBackButton(true);
     setNavBarTitle(mCurGuideData.strName);
     mBackButton = setLeftItemButtonWithImgName(QStringLiteral("top_navigation_back_white_normal.png"),
-                                               QRect(cgGuideKp(1), 6, kBackSide, kBackSide),
+                                               QRect(KPScreen::transToKPPixels(1), 6, kBackSide, kBackSide),
                                                [this] { backDidClicked(); });
     QColor bar = albumColor(mCurGuideData.uColor);
     bar.setAlphaF(0.8f);

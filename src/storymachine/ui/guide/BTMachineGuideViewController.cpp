@@ -13,11 +13,6 @@
 #include <QLabel>
 
 namespace {
-int guideKp(double value)
-{
-    return int(KPScreen::transToKPSize(value));
-}
-
 BTGuideGroup groupOf(const QVariant &value)
 {
     return value.value<BTGuideGroup>();
@@ -92,19 +87,21 @@ QWidget *BTMachineGuideViewController::viewForHeader()
     const int width = QZ_KeyWindow::screenSize().width();
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("BTGuideHeader"));
-    header->resize(width, guideKp(kHeaderHeight));
+    header->resize(width, KPScreen::transToKPPixels(kHeaderHeight));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#BTGuideHeader { background: rgb(240, 236, 230); }"));
     auto *label = new QLabel(header);
     label->setObjectName(QStringLiteral("BTGuideHeaderText"));
-    label->setGeometry(guideKp(10), 0, width - guideKp(10) - guideKp(10), guideKp(kHeaderHeight));
+    label->setGeometry(KPScreen::transToKPPixels(10), 0,
+                       width - KPScreen::transToKPPixels(10) - KPScreen::transToKPPixels(10),
+                       KPScreen::transToKPPixels(kHeaderHeight));
     QFont font = label->font();
-    font.setPixelSize(guideKp(14));
+    font.setPixelSize(KPScreen::transToKPPixels(14));
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: rgb(106, 128, 80); background: transparent;"));
     auto *line = new QWidget(header);
-    line->setGeometry(0, guideKp(kHeaderHeight) - 1, width, 1);
+    line->setGeometry(0, KPScreen::transToKPPixels(kHeaderHeight) - 1, width, 1);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kStoryGuideLine.name()));
     return header;
 }
@@ -142,7 +139,7 @@ int BTMachineGuideViewController::kindOfRow(int row) const
 
 int BTMachineGuideViewController::heightForRowAtIndexPath(int row) const
 {
-    return guideKp(kindOfRow(row) == kHeaderKind ? kHeaderHeight : kRowHeight);
+    return KPScreen::transToKPPixels(kindOfRow(row) == kHeaderKind ? kHeaderHeight : kRowHeight);
 }
 
 QWidget *BTMachineGuideViewController::tableViewCellOfKind(int kind)

@@ -1,0 +1,3 @@
+#include "QZ_ActionSheetLog.h"
+
+Q_LOGGING_CATEGORY(lcActionSheet, "qz.ui.sheet", QtWarningMsg)

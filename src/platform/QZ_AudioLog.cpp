@@ -1,0 +1,3 @@
+#include "QZ_AudioLog.h"
+
+Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
