@@ -4,7 +4,6 @@
 #include "QZ_MainViewController.h"
 
 #include "QZLib.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_FunctionId.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_HomeDeviceEntries.h"
@@ -18,6 +17,7 @@
 #include "QZ_SecondFamilyAccess.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCacheEvent.h"
 
 #include <QLabel>
 #include <QMouseEvent>
