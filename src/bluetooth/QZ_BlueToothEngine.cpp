@@ -2,13 +2,14 @@
 
 #include "QZ_AccompanyLog.h"
 #include "QZ_AlertEnigne.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvent.h"
 #include "QZ_WatchCacheEvents.h"
 #include "QZ_WatchBluetoothName.h"
 
@@ -98,7 +99,7 @@ int QZ_BlueToothEngine::getConnectStatusByImei(const QString &imei) const
 
 void QZ_BlueToothEngine::postBlueNoitfication()
 {
-    QZ_DeviceNotices::publish(QZ_AccompanyChanged{});
+    QZ_BluetoothAccompany::publish(QZ_AccompanyChanged{});
 }
 
 // The gate: a phone without a Bluetooth LE adapter cannot accompany.

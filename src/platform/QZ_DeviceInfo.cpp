@@ -3,6 +3,7 @@
 #include "QZ_Preferences.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -42,4 +43,12 @@ QString QZ_DeviceInfo::appShortVersion()
 {
     const QString v = QCoreApplication::applicationVersion();
     return v.isEmpty() ? QStringLiteral("4.0.0") : v;
+}
+
+QString QZ_DeviceInfo::preferredLanguage()
+{
+    const QStringList stored = QZ_Preferences::standard().value(QStringLiteral("AppleLanguages")).toStringList();
+    if (!stored.isEmpty())
+        return stored.first();
+    return QLocale::system().uiLanguages().value(0);
 }

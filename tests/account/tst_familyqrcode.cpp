@@ -1,7 +1,6 @@
 #include "AppOnDemoWorld.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
-#include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceQRCodeViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_QrCodeReader.h"
@@ -40,8 +39,7 @@ class TstFamilyQrCode : public QObject {
     void installApps(bool wechat, bool qq)
     {
         QZ_SystemConfig::shareSystemConfig()->setOtherSDKAppKey(QVariantMap{{"um_appkey", "share-key"}});
-        QZ_CommonViewMethod::setInstalledCheck(
-            [wechat, qq](const QString &application) { return application == "wechat" ? wechat : qq; });
+        QZ_ShareService::shared()->setAppsInstalled(wechat, qq);
     }
 
 private slots:

@@ -1,11 +1,12 @@
 #include "HomeTabFixture.h"
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NewsWebHost.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_ShortcutButton.h"
 #include "QZTestDeployment.h"
+#include "QZ_WatchCacheEvent.h"
 
 #include <QJsonObject>
 

@@ -1,12 +1,12 @@
-# The application a user installs carries none of the test doubles and none of the demo's tours:
-# no symbol of a class from platform/testing or of a tour file is defined or named in it.
+# The application a user installs carries none of the test doubles and none of the demo's files:
+# no symbol of a class from platform/testing or of a file under app/demo is defined or named in it.
 # Arguments: APP, NM, SOURCE (the checkout).
 execute_process(COMMAND ${NM} -C ${APP} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed OR NOT symbols MATCHES "QZ_PhoneApplication")
   message(FATAL_ERROR "cannot read the symbols of ${APP}")
 endif()
 file(GLOB doubles RELATIVE ${SOURCE}/src/platform/testing ${SOURCE}/src/platform/testing/*.h)
-file(GLOB tours RELATIVE ${SOURCE}/src/app ${SOURCE}/src/app/*Demo*.h ${SOURCE}/src/app/*Tour*.h)
+file(GLOB_RECURSE tours RELATIVE ${SOURCE}/src/app/demo ${SOURCE}/src/app/demo/*.h)
 set(found "")
 foreach(header ${doubles} ${tours})
   get_filename_component(class ${header} NAME_WE)
@@ -19,4 +19,4 @@ if(found)
 endif()
 list(LENGTH doubles double_count)
 list(LENGTH tours tour_count)
-message(STATUS "${APP}: none of ${double_count} test doubles and ${tour_count} tour files")
+message(STATUS "${APP}: none of ${double_count} test doubles and ${tour_count} demo files")

@@ -413,7 +413,8 @@ private slots:
                                         << QStringLiteral("center->addObserver(this, \"deviceUpdate\", hear);");
         QTest::newRow("device settings kind") << QStringLiteral("\\bbeltSet\\b") << deviceNotices
                                               << QStringLiteral("if (key == QLatin1String(\"beltSet\"))");
-        QTest::newRow("accompany changed") << QStringLiteral("\\bBlueToothTogether\\b") << deviceNotices
+        QTest::newRow("accompany changed") << QStringLiteral("\\bBlueToothTogether\\b")
+                                           << QStringLiteral("src/QZLib/shell/ports/QZ_BluetoothAccompany.")
                                            << QStringLiteral("post(QStringLiteral(\"BlueToothTogether\"));");
         // The word itself, not a longer name that starts with it (a class, its header).
         QTest::newRow("second-family push") << QStringLiteral("\\bRX27APNSAction\\b") << pushLayer

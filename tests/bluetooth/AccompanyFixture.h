@@ -2,9 +2,10 @@
 
 #include "QZTestWorld.h"
 #include "QZ_BlueToothEngine.h"
-#include "QZ_DeviceNotices.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvent.h"
 
 #include <QObject>
 #include <memory>

@@ -1,6 +1,5 @@
 #include "QZTest.h"
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RX27AddCustomHabitViewController.h"
@@ -11,7 +10,9 @@
 #include "QZ_RecycledRowList.h"
 #include "QZ_RX27Screens.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvent.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 

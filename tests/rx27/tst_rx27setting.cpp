@@ -1,6 +1,5 @@
 #include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
@@ -10,8 +9,10 @@
 #include "QZ_RX27StopSlider.h"
 #include "QZ_RX27TimeBar.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvent.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 

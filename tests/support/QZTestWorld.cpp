@@ -155,7 +155,6 @@ void QZTestWorld::reset()
     QZ_KeyWindow::setWindow(nullptr);
     QZ_CommonViewMethod::setAlbumStatusProvider({});
     QZ_CommonViewMethod::setCameraStatusProvider({});
-    QZ_CommonViewMethod::setInstalledCheck({});
     QZ_DeploymentConfig::shared().loadDefaults();
     QZ_SystemConfig::resetShared();
 

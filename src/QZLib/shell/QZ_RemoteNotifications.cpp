@@ -2,7 +2,6 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomerServiceChat.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -11,6 +10,7 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_WatchCacheEvent.h"
 #include "QZ_WearerKey.h"
 
 #include <QDebug>

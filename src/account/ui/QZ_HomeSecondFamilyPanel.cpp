@@ -2,7 +2,6 @@
 
 #include "QZ_SocketKeys.h"
 #include "QZLib.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_Localizable.h"
@@ -10,6 +9,7 @@
 #include "QZ_NewsWebHost.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SecondFamilyAccess.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_AppColors.h"
 #include "QZ_ApplicationState.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_DeviceTabStrip.h"
@@ -24,6 +25,7 @@
 #include "QZ_SocketWearerAvatar.h"
 #include "QZ_SocketWishes.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCacheEvent.h"
 #include "QZ_WatchPortrait.h"
 
 #include <QFontMetrics>

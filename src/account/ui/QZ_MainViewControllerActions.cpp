@@ -5,7 +5,6 @@
 
 #include "QZ_SocketKeys.h"
 #include "QZLib.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_FunctionId.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_HomeDeviceEntries.h"
@@ -19,6 +18,7 @@
 #include "QZ_SecondFamilyAccess.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCacheEvent.h"
 
 #include <QLabel>
 #include <QMouseEvent>

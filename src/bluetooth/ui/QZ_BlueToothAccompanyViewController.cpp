@@ -2,12 +2,13 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_BlueToothEngine.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_RadarSweepView.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCacheEvent.h"
 #include "QZ_WatchPortrait.h"
 
 #include <QLabel>

@@ -1,8 +1,9 @@
 #include "QZ_RX27DeletedDeviceGuard.h"
 
 #include "QZ_BaseViewController.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_NavigationController.h"
+#include "QZ_SecondFamily.h"
+#include "QZ_WatchCacheEvent.h"
 
 void QZ_RX27DeletedDeviceGuard::install(QZ_BaseViewController *screen, std::function<QString()> shownImei)
 {

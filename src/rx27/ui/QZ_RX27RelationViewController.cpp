@@ -3,7 +3,6 @@
 #include "QZLib.h"
 #include "QZ_AddBtnTableViewCell.h"
 #include "QZ_AppColors.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_RX27DeletedDeviceGuard.h"
@@ -15,9 +14,11 @@
 #include "QZ_PeerText.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCacheEvent.h"
 #include "QZ_WebImageView.h"
 
 #include <QDebug>

@@ -3,7 +3,6 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_BluetoothFirmwareUpdate.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -21,6 +20,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCacheEvent.h"
 
 #include <QVBoxLayout>
 

@@ -2,6 +2,7 @@
 #include "PartnerServer.h"
 #include "QZTest.h"
 #include "QZTestDeployment.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
@@ -115,7 +116,7 @@ private slots:
         QZ_SessionNotices::publish(QZ_LogoutDone{});
         QZ_SessionNotices::publish(QZ_CompleteProfileOffer{QZLib::kBindWatchState, "未设置手表的电话号码"});
         QZ_SessionNotices::publish(QZ_CompleteProfileOffer{});
-        QZ_DeviceNotices::publish(QZ_AccompanyChanged{});
+        QZ_BluetoothAccompany::publish(QZ_AccompanyChanged{});
         QZ_DeviceNotices::publish(QZ_DeviceChanged{QZ_DeviceChanged::What::Settings, kP3708, {}});
         QCOMPARE(heard, (QStringList{
                             R"(QZ_SocketDisconnect {"NSLocalizedDescription":"The operation timed out."} )",

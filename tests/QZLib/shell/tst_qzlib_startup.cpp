@@ -7,11 +7,11 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeviceInfo.h"
-#include "QZ_DeviceNotices.h"
 #include "QZ_LaunchImageScreen.h"
 #include "QZ_MapServices.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
@@ -20,6 +20,7 @@
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvent.h"
 #include "ShellFixture.h"
 
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
 
 #include <QWidget>
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(*QZ_CommonViewMethod::getSharePlatformArray(), QStringList{"sina"});
         QVERIFY(QZ_CommonViewMethod::getSecrectSharePlatformArray().isEmpty());
 
-        QZ_CommonViewMethod::setInstalledCheck([](const QString &app) { return app == "qq"; });
+        QZ_ShareService::shared()->setAppsInstalled(false, true);
         QCOMPARE(*QZ_CommonViewMethod::getSharePlatformArray(), (QStringList{"qq", "qzone", "sina"}));
         QCOMPARE(QZ_CommonViewMethod::getSecrectSharePlatformArray(), QStringList{"qq"});
     }

@@ -13,7 +13,6 @@ const QString kHostModified = QStringLiteral("modify");
 const QString kHostSettings = QStringLiteral("beltSet");
 const QString kHostShortcut = QStringLiteral("shortcut");
 const QString kHostPortrait = QStringLiteral("headImage");
-const QString kHostAccompanyName = QStringLiteral("BlueToothTogether");
 
 QString hostWord(QZ_DeviceChanged::What what)
 {
@@ -44,10 +43,4 @@ void QZ_DeviceNotices::publish(const QZ_DeviceChanged &change)
     if (change.what == QZ_DeviceChanged::What::Portrait && !change.wearerId.isEmpty())
         userInfo.insert(QZ_SocketKeys::kWearID, change.wearerId);
     QZ_NotificationCenter::defaultCenter()->postNotification(kHostNoticeName, userInfo);
-}
-
-void QZ_DeviceNotices::publish(const QZ_AccompanyChanged &change)
-{
-    QZ_WatchCacheEvent<QZ_AccompanyChanged>::publish(change);
-    QZ_NotificationCenter::defaultCenter()->postNotification(kHostAccompanyName);
 }

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-// Notices about the guardian's devices that the screens redraw on, each a record of its own heard
-// by subscribing to QZ_WatchCacheEvent<record>, as the cache's own events are: what changed is a
-// value of an enum, never a text to compare.
+// A notice about the guardian's devices that the screens redraw on, a record heard by subscribing
+// to QZ_WatchCacheEvent<QZ_DeviceChanged>, as the cache's own events are: what changed is a value
+// of an enum, never a text to compare.
 
 // A device record the cache holds changed.
 struct QZ_DeviceChanged {
@@ -25,25 +25,9 @@ struct QZ_DeviceChanged {
     friend bool operator==(const QZ_DeviceChanged &, const QZ_DeviceChanged &) = default;
 };
 
-// A watch's Bluetooth accompany state changed (QZ_BluetoothAccompany says which state it is in).
-struct QZ_AccompanyChanged {};
-
 namespace QZ_DeviceNotices {
 // Tells the screens through QZ_WatchCacheEvent<QZ_DeviceChanged>, then a host application that
 // embeds the core through its named notification "deviceUpdate" {"key", "imei", "wearID"}: the
 // one place its words are written.
 void publish(const QZ_DeviceChanged &change);
-// Tells the screens, then a host through "BlueToothTogether" (no object, no userInfo).
-void publish(const QZ_AccompanyChanged &change);
 } // namespace QZ_DeviceNotices
-
-// A push about a second-family device, opened by the user or arrived while the app is in front.
-struct QZ_SecondFamilyPush {
-    enum class Kind {
-        Auth,     // a guardian asks to follow the device
-        Approval, // the administrator answered such a request
-        Delete,   // the device is no longer this account's
-    };
-    Kind kind = Kind::Delete;
-    QString imei;
-};

@@ -7,6 +7,10 @@ class QZ_BlueToothUpdateLocDelegate;
 #include <QString>
 #include <QVariantMap>
 
+// A watch's Bluetooth accompany state changed (QZ_BluetoothAccompany says which state it is in),
+// heard by subscribing to QZ_WatchCacheEvent<QZ_AccompanyChanged>.
+struct QZ_AccompanyChanged {};
+
 // The Bluetooth accompany engine as the facade sees it: the distance scan paused in the
 // background and resumed when the application is active again, a watch connected from the router,
 // and each watch's accompany state for the home tab (the logout it hears from the watch cache).
@@ -28,4 +32,8 @@ public:
     // most every 30 s per watch, each watch connected over Bluetooth with the phone's non-zero
     // coordinate while the application is active.
     virtual void setMUpdateLocDelegate(QZ_BlueToothUpdateLocDelegate *delegate) = 0;
+
+    // Tells the screens, then a host application that embeds the core through its named
+    // notification "BlueToothTogether" (no object, no userInfo): the one place its word is written.
+    static void publish(const QZ_AccompanyChanged &change);
 };

@@ -3,12 +3,25 @@
 #include "QZ_PortSlot.h"
 
 #include <QRect>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
 
 class QAbstractButton;
 class QWidget;
+
+// A push about a second-family device, opened by the user or arrived while the app is in front,
+// heard by subscribing to QZ_WatchCacheEvent<QZ_SecondFamilyPush>.
+struct QZ_SecondFamilyPush {
+    enum class Kind {
+        Auth,     // a guardian asks to follow the device
+        Approval, // the administrator answered such a request
+        Delete,   // the device is no longer this account's
+    };
+    Kind kind = Kind::Delete;
+    QString imei;
+};
 
 // The second device family as the application delegate, the facade and the home tab see it: its
 // share of the life cycle, its device list reloaded after a login or a push, its instant-messaging

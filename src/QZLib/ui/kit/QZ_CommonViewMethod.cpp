@@ -2,19 +2,18 @@
 
 #include "QZ_AppColors.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_DeviceInfo.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
-#include "QZ_Preferences.h"
+#include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QWidget>
 
 namespace {
-// A desktop gives the application the photo folder and the camera without asking, and has
-// neither WeChat nor QQ installed.
+// A desktop gives the application the photo folder and the camera without asking.
 QZ_CommonViewMethod::StatusProvider &albumStatus()
 {
     static QZ_CommonViewMethod::StatusProvider provider;
@@ -27,20 +26,9 @@ QZ_CommonViewMethod::StatusProvider &cameraStatus()
     return provider;
 }
 
-QZ_CommonViewMethod::InstalledCheck &installedCheck()
-{
-    static QZ_CommonViewMethod::InstalledCheck check;
-    return check;
-}
-
 int statusOf(const QZ_CommonViewMethod::StatusProvider &provider)
 {
     return provider ? provider() : QZ_CommonViewMethod::Authorized;
-}
-
-bool isInstalled(const QString &application)
-{
-    return installedCheck() && installedCheck()(application);
 }
 
 void showAdvice(const char *message)
@@ -118,10 +106,7 @@ void QZ_CommonViewMethod::limitInputWithField(int maxLen, QLineEdit *field)
 
 QString QZ_CommonViewMethod::getPreferredLanguage()
 {
-    const QStringList stored = QZ_Preferences::standard().value(QStringLiteral("AppleLanguages")).toStringList();
-    if (!stored.isEmpty())
-        return stored.first();
-    return QLocale::system().uiLanguages().value(0);
+    return QZ_DeviceInfo::preferredLanguage();
 }
 
 bool QZ_CommonViewMethod::judgeHasAuthForAlbum(bool showAdvice)
@@ -163,10 +148,11 @@ std::optional<QStringList> QZ_CommonViewMethod::getSharePlatformArray()
         return std::nullopt;
     const QVariantMap keys = config->getOtherSDKAppKey();
     const auto present = [&keys](const char *key) { return !keys.value(QLatin1String(key)).toString().isEmpty(); };
+    const QZ_ShareService *share = QZ_ShareService::shared();
     QStringList platforms;
-    if (present("um_wxAppSecrect") && present("um_wxAppId") && isInstalled(QStringLiteral("wechat")))
+    if (present("um_wxAppSecrect") && present("um_wxAppId") && share->isWXAppInstalled())
         platforms << QStringLiteral("wxsession") << QStringLiteral("wxtimeline");
-    if (present("um_qqAppKey") && present("um_qqAppId") && isInstalled(QStringLiteral("qq")))
+    if (present("um_qqAppKey") && present("um_qqAppId") && share->isQQInstalled())
         platforms << QStringLiteral("qq") << QStringLiteral("qzone");
     platforms << QStringLiteral("sina");
     return platforms;
@@ -174,17 +160,13 @@ std::optional<QStringList> QZ_CommonViewMethod::getSharePlatformArray()
 
 QStringList QZ_CommonViewMethod::getSecrectSharePlatformArray()
 {
+    const QZ_ShareService *share = QZ_ShareService::shared();
     QStringList platforms;
-    if (isInstalled(QStringLiteral("wechat")))
+    if (share->isWXAppInstalled())
         platforms << QStringLiteral("wxsession");
-    if (isInstalled(QStringLiteral("qq")))
+    if (share->isQQInstalled())
         platforms << QStringLiteral("qq");
     return platforms;
-}
-
-void QZ_CommonViewMethod::setInstalledCheck(InstalledCheck check)
-{
-    installedCheck() = std::move(check);
 }
 
 QImage QZ_CommonViewMethod::scaleNewRelationImage(const QImage &image)

@@ -34,9 +34,9 @@ struct QZ_DemoStage {
 // steps share lives in a small struct held by a shared pointer, and it has no QObject, timer or
 // constructor of its own. Its header declares it in a namespace of the file's name
 // (namespace QZ_FenceDemo { QZ_DemoTour tour(const QZ_DemoStage &stage); }). Adding a tour is its
-// file pair in src/app, which the demo program's build picks up, and in QZ_DemoTourList.cpp its
-// header's include and one line with its short name and that function, where it is to run in the
-// order; the help, --demo-tours and the run read the list. Parts several tours share are tours of
+// file pair in src/app/demo/tours, which the demo program's build picks up, and in
+// QZ_DemoTourList.cpp its header's include and one line with its short name and that function,
+// where it is to run in the order; the help, --demo-tours and the run read the list. Parts several tours share are tours of
 // their own added with append(); steps that depend on what a screen shows then come from then().
 //
 //     QZ_DemoTour QZ_FenceDemo::tour(const QZ_DemoStage &stage)

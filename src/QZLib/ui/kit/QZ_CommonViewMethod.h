@@ -15,13 +15,13 @@ class QWidget;
 
 // The view side of the common helpers: separators and borders, text-field length limits, the
 // permission checks with their advice, the social platforms offered, text measurement and the
-// square crop of portraits. The platform facts (permission states, installed applications) come
-// from providers that the application or a test may replace.
+// square crop of portraits. The permission states come from providers that the application or a
+// test may replace; which social applications are installed the share service knows, and the
+// preferred language the phone's own information.
 class QZ_CommonViewMethod {
 public:
     enum AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
     using StatusProvider = std::function<int()>;
-    using InstalledCheck = std::function<bool(const QString &application)>; // "wechat", "qq"
 
     // Without a parent screen: the plain "温馨提示" alert; with one nothing is shown.
     static void showSimplePopAlertWithParentVC(const QString &message, QWidget *parentVC);
@@ -49,7 +49,6 @@ public:
     // Platforms offered for sharing; nullopt when there is no share application key.
     static std::optional<QStringList> getSharePlatformArray();
     static QStringList getSecrectSharePlatformArray();
-    static void setInstalledCheck(InstalledCheck check);
 
     // Centred square crop of a portrait, at scale 1.
     static QImage scaleNewRelationImage(const QImage &image);

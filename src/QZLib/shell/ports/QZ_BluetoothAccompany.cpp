@@ -1,0 +1,15 @@
+#include "QZ_BluetoothAccompany.h"
+
+#include "QZ_NotificationCenter.h"
+#include "QZ_WatchCacheEvent.h"
+
+namespace {
+// The host's word, as hosts written against the older core match it.
+const QString kHostAccompanyName = QStringLiteral("BlueToothTogether");
+} // namespace
+
+void QZ_BluetoothAccompany::publish(const QZ_AccompanyChanged &change)
+{
+    QZ_WatchCacheEvent<QZ_AccompanyChanged>::publish(change);
+    QZ_NotificationCenter::defaultCenter()->postNotification(kHostAccompanyName);
+}
