@@ -62,7 +62,7 @@ void storeHistory(int count)
         voice.mVoiceTime = timeText(i);
         voice.mIsRecieved = i % 2 == 0;
         voice.mIsPlayed = true;
-        voice.mVoiceState = voice.mIsRecieved ? 12 : 3;
+        voice.mVoiceState = voice.mIsRecieved ? QZ_LuvetraVoiceMode::State::Received : QZ_LuvetraVoiceMode::State::Sent;
         voice.mSource = QStringLiteral("T");
         voice.mVoiceWavPath = QStringLiteral("{\"txtType\":1,\"content\":\"message %1\"}").arg(i);
         voice.mVoiceAmrPath = voice.mVoiceWavPath;

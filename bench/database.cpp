@@ -70,7 +70,7 @@ QZ_LuvetraVoiceMode voice(int i, bool played = false)
     v.mSource = "T";
     v.mVoiceId = QString("v%1").arg(i);
     v.mSourceType = "DF";
-    v.mVoiceState = 12;
+    v.mVoiceState = QZ_LuvetraVoiceMode::State::Received;
     v.mVoiceAmrPath = v.mVoiceId + ".amr";
     v.mVoiceWavPath = v.mVoiceId + ".wav";
     v.mIsRecieved = true;
@@ -333,7 +333,7 @@ class RawSide : public Side
         bindText(st, 6, v.mSource);
         sqlite3_bind_int(st, 7, v.mIsPlayed);
         bindText(st, 8, v.mVoiceId);
-        sqlite3_bind_int64(st, 9, v.mVoiceState);
+        sqlite3_bind_int64(st, 9, QZ_LuvetraVoiceMode::storedState(v.mVoiceState));
         bindText(st, 10, v.mVoiceAmrPath);
         bindText(st, 11, v.mVoiceWavPath);
         sqlite3_bind_int(st, 12, v.mIsRecieved);
@@ -353,7 +353,7 @@ class RawSide : public Side
         bindText(st, 3, v.mSource);
         sqlite3_bind_int(st, 4, v.mIsPlayed);
         bindText(st, 5, v.mVoiceId);
-        sqlite3_bind_int64(st, 6, v.mVoiceState);
+        sqlite3_bind_int64(st, 6, QZ_LuvetraVoiceMode::storedState(v.mVoiceState));
         bindText(st, 7, v.mVoiceAmrPath);
         bindText(st, 8, v.mVoiceWavPath);
         sqlite3_bind_int(st, 9, v.mIsRecieved);
@@ -385,7 +385,7 @@ class RawSide : public Side
             v.mSource = columnText(st, 4);
             v.mIsPlayed = sqlite3_column_int(st, 5) != 0;
             v.mVoiceId = columnText(st, 6);
-            v.mVoiceState = sqlite3_column_int64(st, 7);
+            v.mVoiceState = QZ_LuvetraVoiceMode::stateOfStored(sqlite3_column_int64(st, 7));
             v.mVoiceAmrPath = columnText(st, 8);
             v.mVoiceWavPath = columnText(st, 9);
             v.mIsRecieved = sqlite3_column_int(st, 10) != 0;

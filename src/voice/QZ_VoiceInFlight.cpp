@@ -8,7 +8,7 @@ QZ_LuvetraVoiceMode *QZ_VoiceInFlight::find(const QString &voiceId, bool receive
     return nullptr;
 }
 
-QZ_LuvetraVoiceMode *QZ_VoiceInFlight::firstOutgoing(qint64 state)
+QZ_LuvetraVoiceMode *QZ_VoiceInFlight::firstOutgoing(QZ_LuvetraVoiceMode::State state)
 {
     for (QZ_LuvetraVoiceMode &voice : mVoices)
         if (!voice.mIsRecieved && voice.mVoiceState == state)
@@ -19,7 +19,8 @@ QZ_LuvetraVoiceMode *QZ_VoiceInFlight::firstOutgoing(qint64 state)
 QZ_LuvetraVoiceMode *QZ_VoiceInFlight::firstQueuedOf(const QString &userId)
 {
     for (QZ_LuvetraVoiceMode &voice : mVoices)
-        if (!voice.mIsRecieved && voice.mVoiceState == 1 && (voice.mUserId.isEmpty() || voice.mUserId == userId))
+        if (!voice.mIsRecieved && voice.mVoiceState == QZ_LuvetraVoiceMode::State::Queued
+            && (voice.mUserId.isEmpty() || voice.mUserId == userId))
             return &voice;
     return nullptr;
 }

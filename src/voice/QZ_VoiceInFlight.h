@@ -15,7 +15,7 @@ public:
     // The first of the direction with that id; nullptr when none. Valid until the list changes.
     QZ_LuvetraVoiceMode *find(const QString &voiceId, bool received);
     // The first outgoing message in that state; nullptr when none.
-    QZ_LuvetraVoiceMode *firstOutgoing(qint64 state);
+    QZ_LuvetraVoiceMode *firstOutgoing(QZ_LuvetraVoiceMode::State state);
     // The first queued outgoing message of the account, or made while no account was logged in.
     QZ_LuvetraVoiceMode *firstQueuedOf(const QString &userId);
     void remove(const QString &voiceId, bool received);

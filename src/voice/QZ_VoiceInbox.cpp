@@ -33,9 +33,6 @@
 #include <algorithm>
 
 namespace {
-constexpr qint64 kInboxReceiving = 11;
-constexpr qint64 kInboxReceived = 12;
-
 bool isPicture(const QString &type)
 {
     return type == QLatin1String("DI") || type == QLatin1String("EI");
@@ -125,7 +122,7 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
         voice.voiceSegment = announced->segments;
         voice.mVoiceDuration = float(announced->seconds);
         voice.mSourceType = announced->type;
-        voice.mVoiceState = kInboxReceiving;
+        voice.mVoiceState = QZ_LuvetraVoiceMode::State::Receiving;
         voice.mIsRecieved = true;
         voice.mVoiceTime = announced->time.isEmpty() ? QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))
                                                      : announced->time;
@@ -263,7 +260,7 @@ void QZ_VoiceInbox::finish(const QZ_LuvetraVoiceMode &voice, bool isNew)
 bool QZ_VoiceInbox::storeVoice(QZ_LuvetraVoiceMode &voice, const QByteArray &amr, const QByteArray &wav)
 {
     const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
-    voice.mVoiceState = kInboxReceived;
+    voice.mVoiceState = QZ_LuvetraVoiceMode::State::Received;
     voice.mVoiceAmrPath = writeNewFile(folder, QZ_SocketObject::getCurrentDate(), QStringLiteral(".amr"), amr,
                                        {QStringLiteral(".wav")});
     if (voice.mVoiceAmrPath.isEmpty()) {
@@ -294,7 +291,7 @@ bool QZ_VoiceInbox::store(QZ_LuvetraVoiceMode &voice)
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString stamp = QZ_SocketObject::getCurrentDate();
     const QByteArray payload = voice.combineVoiceData();
-    voice.mVoiceState = kInboxReceived;
+    voice.mVoiceState = QZ_LuvetraVoiceMode::State::Received;
     if (isPicture(voice.mSourceType)) {
         voice.mVoiceAmrPath = writeNewFile(data->getLuvetraPhotoPath(), stamp, QStringLiteral(".jpg"), payload, {});
         voice.mVoiceWavPath = voice.mVoiceAmrPath;

@@ -249,8 +249,9 @@ void QZ_VoiceManagerment::signAreadyRead(const QString &voiceId)
 
 bool QZ_VoiceManagerment::canDelete(const QZ_LuvetraVoiceMode &voice)
 {
-    constexpr qint64 kQueued = 1, kSending = 2, kReceiving = 11;
-    return voice.mVoiceState != kQueued && voice.mVoiceState != kSending && voice.mVoiceState != kReceiving;
+    using State = QZ_LuvetraVoiceMode::State;
+    return voice.mVoiceState != State::Queued && voice.mVoiceState != State::Sending
+        && voice.mVoiceState != State::Receiving;
 }
 
 bool QZ_VoiceManagerment::deleteMessage(const QZ_LuvetraVoiceMode &voice)

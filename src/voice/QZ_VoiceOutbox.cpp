@@ -19,10 +19,6 @@
 #include <QStringList>
 
 namespace {
-constexpr qint64 kOutboxQueued = 1;
-constexpr qint64 kOutboxSending = 2;
-constexpr qint64 kOutboxSent = 3;
-constexpr qint64 kOutboxFailed = 4;
 constexpr qint64 kMaxVoiceSeconds = 12;
 
 QByteArray readFile(const QString &folder, const QString &name)
@@ -68,14 +64,14 @@ qint64 QZ_VoiceOutbox::announcedSeconds(const QZ_LuvetraVoiceMode &voice)
 void QZ_VoiceOutbox::enqueue(QZ_LuvetraVoiceMode voice)
 {
     // Queued first: it goes out at once only when nothing is before it and the link is open.
-    voice.mVoiceState = kOutboxQueued;
+    voice.mVoiceState = QZ_LuvetraVoiceMode::State::Queued;
     mInFlight.append(voice);
     sendTheSuspendVoice();
 }
 
 void QZ_VoiceOutbox::sendTheSuspendVoice()
 {
-    if (mInFlight.firstOutgoing(kOutboxSending) || !mLink.isOpen())
+    if (mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending) || !mLink.isOpen())
         return;
     // Another account's messages wait for that account's next login.
     if (QZ_LuvetraVoiceMode *next = mInFlight.firstQueuedOf(QZ_GlobalData::shareQZData()->mLoginUidStr))
@@ -84,7 +80,7 @@ void QZ_VoiceOutbox::sendTheSuspendVoice()
 
 void QZ_VoiceOutbox::announce(QZ_LuvetraVoiceMode &voice)
 {
-    voice.mVoiceState = kOutboxSending;
+    voice.mVoiceState = QZ_LuvetraVoiceMode::State::Sending;
     mResendRounds = 0;
     if (voice.mUserId.isEmpty())
         voice.mUserId = QZ_GlobalData::shareQZData()->mLoginUidStr;
@@ -96,7 +92,7 @@ void QZ_VoiceOutbox::announce(QZ_LuvetraVoiceMode &voice)
 
 QStringList QZ_VoiceOutbox::answerFields(const QString &payload)
 {
-    if (!mInFlight.firstOutgoing(kOutboxSending))
+    if (!mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending))
         return {};
     const QStringList fields = payload.split(QLatin1Char('&'));
     if (fields.size() >= 3)
@@ -110,7 +106,7 @@ void QZ_VoiceOutbox::parseARA(const QString &payload)
     const QStringList fields = answerFields(payload);
     if (fields.isEmpty())
         return;
-    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kOutboxSending);
+    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending);
     const QString status = fields.at(1);
     if (status == QLatin1String("1")) {
         // "ARA&1&<id>&<text>" names its message; "ARA&1&<text>" is about the one being sent.
@@ -139,7 +135,7 @@ void QZ_VoiceOutbox::parseASA(const QString &payload)
     const QStringList fields = answerFields(payload);
     if (fields.isEmpty())
         return;
-    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kOutboxSending);
+    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending);
     if (fields.at(2) != sending->mVoiceId)
         return;
     const QString status = fields.at(1);
@@ -188,17 +184,17 @@ void QZ_VoiceOutbox::sendSegments(const QZ_LuvetraVoiceMode &voice, const QList<
 
 void QZ_VoiceOutbox::linkLost()
 {
-    if (mInFlight.firstOutgoing(kOutboxSending))
+    if (mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending))
         fail(false);
 }
 
 void QZ_VoiceOutbox::fail(bool refused)
 {
     mAnswerTimer.stop();
-    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kOutboxSending);
+    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending);
     if (!sending)
         return;
-    sending->mVoiceState = kOutboxFailed;
+    sending->mVoiceState = QZ_LuvetraVoiceMode::State::Failed;
     // A refused picture leaves the conversation; other failed messages stay to be seen.
     if (refused && (sending->mSourceType == QLatin1String("EI") || sending->mSourceType == QLatin1String("DI")))
         mInFlight.remove(sending->mVoiceId, false);
@@ -209,8 +205,8 @@ void QZ_VoiceOutbox::fail(bool refused)
 void QZ_VoiceOutbox::finish()
 {
     mAnswerTimer.stop();
-    QZ_LuvetraVoiceMode sent = *mInFlight.firstOutgoing(kOutboxSending);
-    sent.mVoiceState = kOutboxSent;
+    QZ_LuvetraVoiceMode sent = *mInFlight.firstOutgoing(QZ_LuvetraVoiceMode::State::Sending);
+    sent.mVoiceState = QZ_LuvetraVoiceMode::State::Sent;
     sent.mSource = QStringLiteral("T");
     sent.mVoiceTime = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     mInFlight.remove(sent.mVoiceId, false);

@@ -64,7 +64,7 @@ public:
         voice.mSourceType = type;
         voice.mVoiceTime = time;
         voice.mIsRecieved = received;
-        voice.mVoiceState = received ? 12 : 3;
+        voice.mVoiceState = received ? QZ_LuvetraVoiceMode::State::Received : QZ_LuvetraVoiceMode::State::Sent;
         voice.mSource = QStringLiteral("T");
         return voice;
     }

@@ -19,6 +19,8 @@
 #include <QtMath>
 
 namespace {
+using State = QZ_LuvetraVoiceMode::State;
+
 constexpr int kRowWidth = 375;
 
 template <typename Cell> std::unique_ptr<Cell> cellFor(const QZ_LuvetraVoiceMode &voice, int height = 80)
@@ -180,7 +182,7 @@ private slots:
     {
         QZ_LuvetraVoiceMode voice = ChatFixture::message("e", "EI", {}, false);
         voice.mSendingTime = QStringLiteral("20261214080506");
-        voice.mVoiceState = 1;
+        voice.mVoiceState = QZ_LuvetraVoiceMode::State::Queued;
         auto emoticon = cellFor<QZ_EmojiTableViewCell>(voice);
         QCOMPARE(emoticon->dateLabel()->text(), QStringLiteral("2026-12-14 08:05:06"));
         QVERIFY(emoticon->sendingAnimation());
@@ -247,20 +249,23 @@ private slots:
     void marksFollowTheShownState_data()
     {
         QTest::addColumn<bool>("received");
-        QTest::addColumn<qint64>("state");
+        QTest::addColumn<State>("state");
         QTest::addColumn<bool>("animation");
         QTest::addColumn<bool>("failure");
-        QTest::newRow("sent, queued") << false << qint64(1) << true << false;
-        QTest::newRow("sent, sending") << false << qint64(2) << true << false;
-        QTest::newRow("sent") << false << qint64(3) << false << false;
-        QTest::newRow("sent, failed") << false << qint64(4) << false << true;
-        QTest::newRow("arriving") << true << qint64(11) << true << false;
-        QTest::newRow("received") << true << qint64(12) << false << false;
+        QTest::newRow("sent, queued") << false << State::Queued << true << false;
+        QTest::newRow("sent, sending") << false << State::Sending << true << false;
+        QTest::newRow("sent") << false << State::Sent << false << false;
+        QTest::newRow("sent, failed") << false << State::Failed << false << true;
+        QTest::newRow("arriving") << true << State::Receiving << true << false;
+        QTest::newRow("received") << true << State::Received << false << false;
+        const State noState = QZ_LuvetraVoiceMode::stateOfStored(7);
+        QTest::newRow("sent, a stored number of no state") << false << noState << false << false;
+        QTest::newRow("received, a stored number of no state") << true << noState << false << false;
     }
     void marksFollowTheShownState()
     {
         QFETCH(bool, received);
-        QFETCH(qint64, state);
+        QFETCH(State, state);
         QFETCH(bool, animation);
         QFETCH(bool, failure);
         QZ_LuvetraVoiceMode voice = ChatFixture::message("v", "DF", "20261214080000", received);
@@ -268,7 +273,8 @@ private slots:
         voice.mIsPlayed = true;
         // The same row shown first for a message in the opposite condition keeps nothing of it.
         QZ_LuvetraVoiceMode earlier = voice;
-        earlier.mVoiceState = animation ? (received ? 12 : 3) : (received ? 11 : 2);
+        earlier.mVoiceState = animation ? (received ? State::Received : State::Sent)
+                                        : (received ? State::Receiving : State::Sending);
         auto cell = cellFor<QZ_VoiceTableViewCell>(earlier, 61);
         cell->setMLuvetraVoice(voice);
         QCOMPARE(bool(cell->sendingAnimation()), animation);
@@ -280,14 +286,14 @@ private slots:
     void textAndSnapshotFailureMarks()
     {
         QZ_LuvetraVoiceMode voice = ChatFixture::message("t", "TX", "20261214080000", false);
-        voice.mVoiceState = 4;
+        voice.mVoiceState = State::Failed;
         auto text = cellFor<QZ_ChatTextTableViewCell>(voice);
         QVERIFY(!text->failureMark()->isHidden());
-        voice.mVoiceState = 3;
+        voice.mVoiceState = State::Sent;
         text->setMLuvetraVoice(voice);
         QVERIFY(text->failureMark()->isHidden());
         voice.mSourceType = "DI";
-        voice.mVoiceState = 4;
+        voice.mVoiceState = State::Failed;
         auto snapshot = cellFor<QZ_VoiceCapturePicCell>(voice);
         QVERIFY(!snapshot->failureMark()->isHidden());
         QVERIFY2(!snapshot->photoButton()->icon().isNull(), "a missing photo shows the placeholder");

@@ -136,7 +136,7 @@ private slots:
         QZ_VoiceViewController *chat = world->open();
         QCOMPARE(world->ids(), (QStringList{"early", "middle", "late", "flying"}));
         QCOMPARE(chat->title(), QStringLiteral("小明"));
-        QCOMPARE(chat->tableView()->cellAt(3)->mLuvetraVoice().mVoiceState, qint64(2));
+        QCOMPARE(chat->tableView()->cellAt(3)->mLuvetraVoice().mVoiceState, QZ_LuvetraVoiceMode::State::Sending);
     }
 
     void anyNoticeRebuildsThisWatchsListScrolledToTheEnd()
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(table->cellAt(19), playing);
         QVERIFY(playing->isPlayingAnimation());
         QVERIFY(animation && animation == playing->playAnimation());
-        QCOMPARE(table->cellAt(21)->mLuvetraVoice().mVoiceState, qint64(3));
+        QCOMPARE(table->cellAt(21)->mLuvetraVoice().mVoiceState, QZ_LuvetraVoiceMode::State::Sent);
         QVERIFY(table->isScrolledToLastRow());
         QZ_Clock::setFixedNow({});
     }
@@ -470,7 +470,7 @@ private slots:
         exchange->sendText(ChatFixture::kImei, "next", "sending");
         QZ_VoiceViewController *chat = world->open();
         QCOMPARE(world->ids(), (QStringList{"failed", "sending"}));
-        QCOMPARE(chat->tableView()->cellAt(0)->mLuvetraVoice().mVoiceState, qint64(4));
+        QCOMPARE(chat->tableView()->cellAt(0)->mLuvetraVoice().mVoiceState, QZ_LuvetraVoiceMode::State::Failed);
 
         chat->tableView()->cellAt(1)->revealDeleteButton();
         QVERIFY(!chat->tableView()->cellAt(1)->deleteButton()->isVisible());

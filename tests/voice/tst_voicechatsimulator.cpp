@@ -16,6 +16,7 @@
 
 using Kind = DevServerChat::Kind;
 using Fault = DevServerChat::WatchFault;
+using State = QZ_LuvetraVoiceMode::State;
 Q_DECLARE_METATYPE(DevServerChat::Kind)
 Q_DECLARE_METATYPE(DevServerChat::WatchFault)
 
@@ -60,9 +61,9 @@ class TstVoiceChatSimulator : public QObject {
     {
         return QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(wearId, kImei);
     }
-    QList<qint64> outgoingStates() const
+    QList<State> outgoingStates() const
     {
-        QList<qint64> states;
+        QList<State> states;
         for (const QZ_LuvetraVoiceMode &m : voice->voiceInfoArray())
             if (!m.mIsRecieved)
                 states << m.mVoiceState;
@@ -114,7 +115,7 @@ private slots:
         QCOMPARE(chat().kept().size(), 1);
         QCOMPARE(chat().kept().first().payload, bytesOf(size));
         QCOMPARE(stored().size(), 1);
-        QCOMPARE(stored().first().mVoiceState, qint64(3));
+        QCOMPARE(stored().first().mVoiceState, State::Sent);
     }
 
     // A picture written just before the application ended, its row never stored: the sweep the
@@ -164,7 +165,7 @@ private slots:
     {
         voice->sendText(kImei, QStringLiteral("one"), QStringLiteral("a"));
         voice->sendText(kImei, QStringLiteral("two"), QStringLiteral("b"));
-        QCOMPARE(outgoingStates(), (QList<qint64>{2, 1}));
+        QCOMPARE(outgoingStates(), (QList<State>{State::Sending, State::Queued}));
         QVERIFY(waitForChat([&] { return chat().kept().size() == 2; }));
         QStringList exchange;
         for (const DevServerFrame &frame : app.server.receivedFrames())
@@ -191,10 +192,10 @@ private slots:
     void refusalsShowTheServersText_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<QList<qint64>>("left");
-        QTest::newRow("photo leaves the conversation") << "DI" << QList<qint64>{};
-        QTest::newRow("emoticon leaves the conversation") << "EI" << QList<qint64>{};
-        QTest::newRow("voice stays, failed") << "DF" << QList<qint64>{4};
+        QTest::addColumn<QList<State>>("left");
+        QTest::newRow("photo leaves the conversation") << "DI" << QList<State>{};
+        QTest::newRow("emoticon leaves the conversation") << "EI" << QList<State>{};
+        QTest::newRow("voice stays, failed") << "DF" << QList<State>{State::Failed};
     }
     void refusalsShowTheServersText()
     {
@@ -223,12 +224,12 @@ private slots:
         voice->sendText(kImei, QStringLiteral("two"), QStringLiteral("b"));
         QVERIFY(app.server.waitForWord("RAU"));
         QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs);
-        QCOMPARE(outgoingStates(), (QList<qint64>{4, 2}));
+        QCOMPARE(outgoingStates(), (QList<State>{State::Failed, State::Sending}));
         QVERIFY(app.server.waitForWordCount("RAU", 2));
         QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs - 1);
-        QCOMPARE(outgoingStates(), (QList<qint64>{4, 2}));
+        QCOMPARE(outgoingStates(), (QList<State>{State::Failed, State::Sending}));
         QZ_Timing::advance(1);
-        QCOMPARE(outgoingStates(), (QList<qint64>{4, 4}));
+        QCOMPARE(outgoingStates(), (QList<State>{State::Failed, State::Failed}));
     }
 
     void theWatchsVoiceInTwoSegments()
@@ -249,7 +250,7 @@ private slots:
         QCOMPARE(stored().size(), 1);
         const QZ_LuvetraVoiceMode row = stored().first();
         QCOMPARE(row.mVoiceDuration, 5.0f);
-        QCOMPARE(row.mVoiceState, qint64(12));
+        QCOMPARE(row.mVoiceState, State::Received);
         QVERIFY(!row.mIsPlayed);
         QVERIFY(row.mVoiceAmrPath.endsWith(".amr"));
         QCOMPARE(row.mVoiceWavPath, QString(row.mVoiceAmrPath).replace(".amr", ".wav"));

@@ -22,6 +22,8 @@
 #include <QThreadPool>
 
 namespace {
+using State = QZ_LuvetraVoiceMode::State;
+
 const QString kExchangeImei = QStringLiteral("860000000000011");
 const QString kWearId = QStringLiteral("7001");
 
@@ -53,9 +55,9 @@ class TstVoiceExchange : public QObject {
     QList<QByteArray> binaries;
     QList<QZ_ChatChanged> notices;
 
-    QList<qint64> statesOf(bool received) const
+    QList<State> statesOf(bool received) const
     {
-        QList<qint64> states;
+        QList<State> states;
         for (const QZ_LuvetraVoiceMode &m : voice->voiceInfoArray())
             if (m.mIsRecieved == received)
                 states << m.mVoiceState;
@@ -110,12 +112,12 @@ private slots:
         writePhoto("p.png", 100);
         voice->sendImage(kExchangeImei, "p.png", "b");
         QCOMPARE(texts, QStringList{"RAU&T860000000000011&a&31&1&1&PO"});
-        QCOMPARE(statesOf(false), (QList<qint64>{2, 1}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Sending, State::Queued}));
 
         QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs - 1);
-        QCOMPARE(statesOf(false), (QList<qint64>{2, 1}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Sending, State::Queued}));
         QZ_Timing::advance(1);
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 2}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Sending}));
         QCOMPARE(notices, QList<QZ_ChatChanged>{{QZ_ChatChanged::What::SendFailed}});
         QCOMPARE(texts.last(), QStringLiteral("RAU&T860000000000011&b&100&1&1&DI"));
 
@@ -124,9 +126,9 @@ private slots:
         voice->parseARA("ARA&0&b");
         QCOMPARE(binaries.size(), 1);
         QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs - 1);
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 2}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Sending}));
         QZ_Timing::advance(1);
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 4}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Failed}));
     }
 
     void answersNamingAnotherMessageChangeNothing()
@@ -136,7 +138,7 @@ private slots:
         voice->parseASA("ASA&0&timed-out-one");
         voice->parseASA("ASA&1&timed-out-one&0");
         voice->parseARA("ARA&1&timed-out-one&refused");
-        QCOMPARE(statesOf(false), QList<qint64>{2});
+        QCOMPARE(statesOf(false), QList<State>{State::Sending});
         QVERIFY(binaries.isEmpty());
         QVERIFY(QZTestWorld::notifier().shownOfKind("alert").isEmpty());
 
@@ -149,7 +151,7 @@ private slots:
         voice->initDeviceImeiWithWearId(kExchangeImei, kWearId);
         const QList<QZ_LuvetraVoiceMode> stored = voice->getVoiceInfoArray();
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.first().mVoiceState, qint64(3));
+        QCOMPARE(stored.first().mVoiceState, State::Sent);
         QCOMPARE(stored.first().mSource, QStringLiteral("T"));
         QCOMPARE(stored.first().mSourceType, QStringLiteral("TX"));
     }
@@ -176,7 +178,7 @@ private slots:
         binaries.clear();
         voice->parseASA("ASA&1&a&" + list);
         if (resent.isEmpty()) {
-            QCOMPARE(statesOf(false), QList<qint64>{4});
+            QCOMPARE(statesOf(false), QList<State>{State::Failed});
             QVERIFY(binaries.isEmpty());
             return;
         }
@@ -185,7 +187,7 @@ private slots:
         for (int i = 0; i < resent.size(); ++i)
             QCOMPARE(binaries.at(i), "SAU&a&" + QByteArray::number(resent.at(i)) + '&' + payload.mid(resent.at(i) * 10240, 10240));
         QCOMPARE(texts.last(), QStringLiteral("SAE&a"));
-        QCOMPARE(statesOf(false), QList<qint64>{2});
+        QCOMPARE(statesOf(false), QList<State>{State::Sending});
     }
 
     // A server that asks for the same segments again and again: resent up to the bound, then
@@ -196,10 +198,10 @@ private slots:
         voice->sendImage(kExchangeImei, "p.png", "a");
         voice->parseARA("ARA&0&a");
         binaries.clear();
-        for (int round = 0; round < 2000 && statesOf(false) == QList<qint64>{2}; ++round)
+        for (int round = 0; round < 2000 && statesOf(false) == QList<State>{State::Sending}; ++round)
             voice->parseASA("ASA&1&a&0-1-2-3");
         QCOMPARE(binaries.size(), 4 * QZ_VoiceOutbox::kMaxResendRounds);
-        QCOMPARE(statesOf(false), QList<qint64>{4});
+        QCOMPARE(statesOf(false), QList<State>{State::Failed});
         QCOMPARE(notices, QList<QZ_ChatChanged>{{QZ_ChatChanged::What::SendFailed}});
 
         // The next message has its own rounds.
@@ -215,9 +217,10 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("photo");
-        QTest::addColumn<QList<qint64>>("states");
-        QTest::newRow("photo, text after the id") << "ARA&1&a&手表不在线" << true << QList<qint64>{2};
-        QTest::newRow("text, text in place of the id") << "ARA&1&手表不在线" << false << QList<qint64>{4, 2};
+        QTest::addColumn<QList<State>>("states");
+        QTest::newRow("photo, text after the id") << "ARA&1&a&手表不在线" << true << QList<State>{State::Sending};
+        QTest::newRow("text, text in place of the id")
+            << "ARA&1&手表不在线" << false << QList<State>{State::Failed, State::Sending};
     }
     void refusalsShowTheirTextAndDropPictures()
     {
@@ -244,16 +247,16 @@ private slots:
         voice->sendText(kExchangeImei, "two", "b");
         open = false;
         QZ_SessionNotices::publish(QZ_LinkDropped{});
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 1}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Queued}));
         voice->sendText(kExchangeImei, "three", "c");
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Queued, State::Queued}));
         QZ_Timing::advance(10 * QZ_VoiceOutbox::kAnswerTimeoutMsecs);
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Queued, State::Queued}));
         QCOMPARE(texts.size(), 1);
 
         open = true;
         QZ_SocketObject::postSocketReadNotification({{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
-        QCOMPARE(statesOf(false), (QList<qint64>{4, 2, 1}));
+        QCOMPARE(statesOf(false), (QList<State>{State::Failed, State::Sending, State::Queued}));
         QVERIFY(texts.last().startsWith("RAU&T860000000000011&b&"));
     }
 
@@ -351,7 +354,7 @@ private slots:
         blocker.close();
         receive("m1", "DF", "#!AMR\n");
         QCOMPARE(texts, QStringList{"ARA&0&m1"});
-        QCOMPARE(statesOf(true), QList<qint64>{11});
+        QCOMPARE(statesOf(true), QList<State>{State::Receiving});
         QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 0);
 
         QVERIFY(blocker.remove());
@@ -518,7 +521,7 @@ private slots:
         QZ_Timing::advance(QZ_VoiceInbox::kIdleTimeoutMsecs - 1);
         voice->parseSAU("SAU&m1&0&" + exchangeBytes(10240));
         QZ_Timing::advance(QZ_VoiceInbox::kIdleTimeoutMsecs - 1);
-        QCOMPARE(statesOf(true), QList<qint64>{11});
+        QCOMPARE(statesOf(true), QList<State>{State::Receiving});
         QZ_Timing::advance(1);
         QVERIFY(statesOf(true).isEmpty());
         voice->parseSAE("SAE&m1");

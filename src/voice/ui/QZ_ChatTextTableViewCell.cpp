@@ -13,7 +13,6 @@
 #include <QTextLayout>
 
 namespace {
-constexpr qint64 kChatTextFailed = 4;
 // The height of one line the rule was made for; our font's line is taller, and a text of one
 // line of it still counts as one line.
 constexpr qreal kNominalLine = 18;
@@ -118,6 +117,6 @@ void QZ_ChatTextTableViewCell::layoutMessage()
 
     mFailure->setParent(visibleHalf());
     mFailure->setGeometry(voice.mIsRecieved ? bubbleX + bubbleWidth + 5 : bubbleX - 15, kChatTextBubbleY, 10, 10);
-    mFailure->setVisible(voice.mVoiceState == kChatTextFailed);
+    mFailure->setVisible(voice.mVoiceState == QZ_LuvetraVoiceMode::State::Failed);
     markReadOnDisplay();
 }

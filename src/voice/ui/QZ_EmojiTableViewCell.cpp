@@ -9,7 +9,6 @@
 #include <QLabel>
 
 namespace {
-constexpr qint64 kEmojiQueued = 1, kEmojiSending = 2, kEmojiFailed = 4;
 constexpr int kSide = 47;
 const QPointF kMarkCentre(200, 40);
 } // namespace
@@ -45,8 +44,9 @@ void QZ_EmojiTableViewCell::layoutMessage()
         mImage->setGeometry(width() - 50 - bubbleWidth, 21 - 7, kSide, kSide);
         mImage->setPixmap(QPixmap::fromImage(QZ_ChatPicture::read(data->getChatEmoPath() + voice.mVoiceWavPath)));
         mStatusImage->setGeometry(qRound(kMarkCentre.x()) - 11, qRound(kMarkCentre.y()) - 11, 22, 22);
-        mStatusImage->setVisible(voice.mVoiceState == kEmojiFailed);
-        if (voice.mVoiceState == kEmojiQueued || voice.mVoiceState == kEmojiSending) {
+        mStatusImage->setVisible(voice.mVoiceState == QZ_LuvetraVoiceMode::State::Failed);
+        if (voice.mVoiceState == QZ_LuvetraVoiceMode::State::Queued
+            || voice.mVoiceState == QZ_LuvetraVoiceMode::State::Sending) {
             mSending = new QZ_GifView(QStringLiteral("qzvoice_sendingVoice"), kMarkCentre, visibleHalf());
             mSending->startAnimating();
         }

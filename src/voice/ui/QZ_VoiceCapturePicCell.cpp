@@ -12,7 +12,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr qint64 kPictureFailed = 4;
 constexpr int kPhotoSide = 55;
 } // namespace
 
@@ -44,7 +43,7 @@ void QZ_VoiceCapturePicCell::layoutMessage()
     mPhoto->setIconSize(mPhoto->size());
     mPhoto->show();
     mFailure->setGeometry(voice.mIsRecieved ? 120 : 170, 35, 22, 22);
-    mFailure->setVisible(voice.mVoiceState == kPictureFailed);
+    mFailure->setVisible(voice.mVoiceState == QZ_LuvetraVoiceMode::State::Failed);
 }
 
 QZ_CheckCaptureView *QZ_VoiceCapturePicCell::clickBtnAction()

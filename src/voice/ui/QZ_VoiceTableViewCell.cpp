@@ -9,7 +9,6 @@
 #include <cmath>
 
 namespace {
-constexpr qint64 kVoiceQueued = 1, kVoiceSending = 2, kVoiceFailed = 4, kVoiceReceiving = 11;
 constexpr int kVoiceBubbleY = 21;
 constexpr int kBubbleHeight = 32;
 constexpr double kLabelY = 26.5;
@@ -106,13 +105,14 @@ void QZ_VoiceTableViewCell::layoutMessage()
     if (received) {
         mUnreadDot->setGeometry(qRound(labelX) + kLabelWidth + 5, qRound(kLabelY), 10, 10);
         mUnreadDot->setVisible(!voice.mIsPlayed);
-        if (voice.mVoiceState == kVoiceReceiving)
+        if (voice.mVoiceState == QZ_LuvetraVoiceMode::State::Receiving)
             showSendingAnimationAt(QPointF(labelX + 25, 40));
         return;
     }
     mStatusImage->setGeometry(qRound(labelX) - 10 - 22, qRound(kLabelY), 22, 22);
-    mStatusImage->setVisible(voice.mVoiceState == kVoiceFailed);
-    if (voice.mVoiceState == kVoiceQueued || voice.mVoiceState == kVoiceSending)
+    mStatusImage->setVisible(voice.mVoiceState == QZ_LuvetraVoiceMode::State::Failed);
+    if (voice.mVoiceState == QZ_LuvetraVoiceMode::State::Queued
+        || voice.mVoiceState == QZ_LuvetraVoiceMode::State::Sending)
         showSendingAnimationAt(QPointF(labelX - 25, 40));
 }
 

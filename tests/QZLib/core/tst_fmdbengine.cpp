@@ -31,7 +31,7 @@ QZ_LuvetraVoiceMode voice(const QString &voiceId, const QString &uid = "1001", c
     v.mIsPlayed = false;
     v.mVoiceId = voiceId;
     v.mSourceType = "DF";
-    v.mVoiceState = 12;
+    v.mVoiceState = QZ_LuvetraVoiceMode::State::Received;
     v.mVoiceAmrPath = voiceId + ".amr";
     v.mVoiceWavPath = voiceId + ".wav";
     v.mIsRecieved = true;
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(got.at(0).mVoiceId, QString("v0")); // oldest first
         const QZ_LuvetraVoiceMode &r = got.at(1);
         QCOMPARE(r.mVoiceDuration, 3.7f);
-        QCOMPARE(r.mVoiceState, qint64(12));
+        QCOMPARE(r.mVoiceState, QZ_LuvetraVoiceMode::State::Received);
         QCOMPARE(r.mIsRecieved, true);
         QCOMPARE(r.mIsPlayed, false);
         QCOMPARE(r.mSourceType, QString("DF"));
@@ -252,6 +252,38 @@ private slots:
         QCOMPARE(got.first().mVoiceDuration, 12.25f);
 
         QVERIFY(!db()->updateLuvetraVoice(voice("never-stored")));
+    }
+
+    // Each state is kept as its number; a number of no state, from another writer, reads back as
+    // it is and survives the row being written back when the message is played.
+    void stateIsKeptAsItsNumber_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QZ_LuvetraVoiceMode::State>("state");
+        QTest::newRow("sent") << qint64(3) << QZ_LuvetraVoiceMode::State::Sent;
+        QTest::newRow("received") << qint64(12) << QZ_LuvetraVoiceMode::State::Received;
+        QTest::newRow("column default") << qint64(0) << QZ_LuvetraVoiceMode::State::Unset;
+        QTest::newRow("a number of no state") << qint64(7) << QZ_LuvetraVoiceMode::stateOfStored(7);
+    }
+    void stateIsKeptAsItsNumber()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QZ_LuvetraVoiceMode::State, state);
+        QZ_LuvetraVoiceMode written = voice("mine");
+        written.mVoiceState = state;
+        QVERIFY(db()->insertLuvetraVoiceTable(written));
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("theirs")));
+        RawDatabaseFile file;
+        QCOMPARE(file.text("SELECT mVoiceState FROM luvetra_voice WHERE mVoiceId = 'mine'"), QString::number(stored));
+        file.exec("UPDATE luvetra_voice SET mVoiceState = " + QByteArray::number(stored)
+                  + " WHERE mVoiceId = 'theirs'");
+
+        auto got = db()->getLuvetraVoiceWithWearIDWithImeiWithViceID("77", "861234567890123", "theirs");
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got.first().mVoiceState, state);
+        got.first().mIsPlayed = true;
+        QVERIFY(db()->updateLuvetraVoice(got.first()));
+        QCOMPARE(file.text("SELECT mVoiceState FROM luvetra_voice WHERE mVoiceId = 'theirs'"), QString::number(stored));
     }
 
     // The count is kept between questions: every store, play and removal in between moves it.

@@ -43,7 +43,7 @@ QZ_LuvetraVoiceMode row(const QString &id, const QString &type, const QString &a
     v.mSourceType = type;
     v.mVoiceAmrPath = amr;
     v.mVoiceWavPath = wav;
-    v.mVoiceState = 12;
+    v.mVoiceState = QZ_LuvetraVoiceMode::State::Received;
     return v;
 }
 

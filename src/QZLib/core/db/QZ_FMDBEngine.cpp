@@ -40,7 +40,7 @@ QZ_LuvetraVoiceMode voiceFromRow(const QZ_SqlConnection::Row &row, const QString
     voice.mSource = row.text(4);
     voice.mIsPlayed = row.toInt64(5) != 0;
     voice.mVoiceId = row.text(6);
-    voice.mVoiceState = row.toInt64(7);
+    voice.mVoiceState = QZ_LuvetraVoiceMode::stateOfStored(row.toInt64(7));
     voice.mVoiceAmrPath = row.text(8);
     voice.mVoiceWavPath = row.text(9);
     voice.mIsRecieved = row.toInt64(10) != 0;
@@ -130,8 +130,8 @@ bool QZ_FMDBEngine::insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice)
             "insert or ignore into luvetra_voice (mUserId,mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,"
             "mVoiceId,mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType) values(?,?,?,?,?,?,?,?,?,?,?,?,?)",
             {voice.mUserId, voice.mWearId, voice.mImei, voice.mVoiceTime, double(voice.mVoiceDuration), voice.mSource,
-             voice.mIsPlayed, voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
-             voice.mIsRecieved, voice.mSourceType})
+             voice.mIsPlayed, voice.mVoiceId, QZ_LuvetraVoiceMode::storedState(voice.mVoiceState),
+             voice.mVoiceAmrPath, voice.mVoiceWavPath, voice.mIsRecieved, voice.mSourceType})
             && db.changes() > 0;
         const auto counted = mUnreadCounts.find(unreadKey(voice.mUserId, voice.mWearId, voice.mImei));
         if (inserted && voice.mIsRecieved && !voice.mIsPlayed && counted != mUnreadCounts.end())
@@ -148,8 +148,9 @@ bool QZ_FMDBEngine::updateLuvetraVoice(const QZ_LuvetraVoiceMode &voice)
                              "mVoiceId = ?,mVoiceState = ?,mVoiceAmrPath = ?,mVoiceWavPath = ?,mIsRecieved = ? ,"
                              "mSourceType = ? where mUserId = ? and mImei = ? and mVoiceId = ?",
                              {voice.mVoiceTime, double(voice.mVoiceDuration), voice.mSource, voice.mIsPlayed,
-                              voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
-                              voice.mIsRecieved, voice.mSourceType, voice.mUserId, voice.mImei, voice.mVoiceId})
+                              voice.mVoiceId, QZ_LuvetraVoiceMode::storedState(voice.mVoiceState),
+                              voice.mVoiceAmrPath, voice.mVoiceWavPath, voice.mIsRecieved, voice.mSourceType,
+                              voice.mUserId, voice.mImei, voice.mVoiceId})
             && db.changes() > 0;
         if (updated)
             mUnreadCounts.clear();

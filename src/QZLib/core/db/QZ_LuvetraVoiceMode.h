@@ -16,7 +16,11 @@ struct QZ_LuvetraVoiceMode {
     bool mIsPlayed = false;
     QString mVoiceId;      // message id
     QString mSourceType;   // "DF" voice, "DI" photo, "EI" emoticon, "PO" position, "TX" text
-    qint64 mVoiceState = 0; // 1 queued, 2 sending, 3 sent, 4 failed, 11 receiving, 12 received
+    // Where the message is on its way. Only Sent and Received are stored; the others live in the
+    // exchange's in-flight list alone.
+    enum class State : qint64 { Unset = 0, Queued = 1, Sending = 2, Sent = 3, Failed = 4, Receiving = 11,
+                                Received = 12 };
+    State mVoiceState = State::Unset;
     QString mVoiceAmrPath; // file name in the voice folder, or the text of a position/text message
     QString mVoiceWavPath; // same use
     bool mIsRecieved = false; // came from the watch
@@ -28,6 +32,11 @@ struct QZ_LuvetraVoiceMode {
     QMap<qint64, QByteArray> voiceSegmentDic; // received segments by index
 
     static constexpr qint64 kSegmentSize = 10240;
+
+    // The voice table keeps a state as its number. A stored number this app does not know stays as
+    // it is (the enum holds any qint64): no cell marks it, and writing the row back keeps it.
+    static constexpr qint64 storedState(State state) { return qToUnderlying(state); }
+    static constexpr State stateOfStored(qint64 stored) { return State(stored); }
 
     // Every index 0 … voiceSegment-1 is present with its expected length (kSegmentSize, the last
     // one the rest of dataSize). Indexes outside that range never count.

@@ -62,8 +62,8 @@ bool newestIsSent(const char *sourceType)
     return !messages.isEmpty() && messages.last().mSourceType == QLatin1String(sourceType) && !messages.last().mIsRecieved;
 }
 
-// The newest message is the guardian's of that kind, in that state (3 sent, 4 failed).
-bool newestSentIs(const char *sourceType, qint64 state)
+// The newest message is the guardian's of that kind, in that state.
+bool newestSentIs(const char *sourceType, QZ_LuvetraVoiceMode::State state)
 {
     return chat() && newestIsSent(sourceType) && chat()->tableView()->messages().last().mVoiceState == state;
 }
@@ -144,7 +144,8 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
                  return sheet && sheet->buttons().size() > 2 ? sheet->buttons().at(2) : nullptr;
              })
         .then(QStringLiteral("the photo chosen in the album"), [album] { return QZ_Demo::fileChosen(album->photoPath()); })
-        .waitFor(QStringLiteral("the photo in the conversation, sent"), [] { return newestSentIs("DI", 3); })
+        .waitFor(QStringLiteral("the photo in the conversation, sent"),
+                 [] { return newestSentIs("DI", QZ_LuvetraVoiceMode::State::Sent); })
         .shoot(QStringLiteral("113b-chat-photo-sent.png"))
         .tap(QStringLiteral("the more button for the position"), [] { return bar()->moreButton(); })
         .tap(QStringLiteral("the position button"), [] { return bar()->locationButton(); })
@@ -153,7 +154,7 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("113c-chat-position-picker.png"))
         .tap(QStringLiteral("the picker's save"), []() -> QWidget * { return chatPositionPicker() ? chatPositionPicker()->saveButton() : nullptr; })
         .waitFor(QStringLiteral("the position in the conversation, sent"),
-                 [] { return chat() && chat()->isVisible() && newestSentIs("PO", 3); })
+                 [] { return chat() && chat()->isVisible() && newestSentIs("PO", QZ_LuvetraVoiceMode::State::Sent); })
         .shoot(QStringLiteral("113d-chat-position-sent.png"))
         // The watch is out of reach: the server refuses the next text, which stays in the
         // conversation marked as failed.
@@ -169,7 +170,10 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
                  return alert && !alert->buttons().isEmpty() ? alert->buttons().constFirst() : nullptr;
              })
         .waitFor(QStringLiteral("the refusal gone and the text marked as failed"),
-                 [window] { return !QZ_Demo::shownAlert(window, kChatRefusal) && newestSentIs("TX", 4); })
+                 [window] {
+                     return !QZ_Demo::shownAlert(window, kChatRefusal)
+                         && newestSentIs("TX", QZ_LuvetraVoiceMode::State::Failed);
+                 })
         .shoot(QStringLiteral("113f-chat-text-failed.png"))
         .control(QStringLiteral("chat answer accept"))
         // A choice of the panel puts the panel away.
