@@ -79,6 +79,7 @@ private slots:
                 QZ_StorageFull::wrote(bytes);
             else
                 QZ_StorageFull::ranOut(-bytes);
+            QZTestWorld::notifier().pressAlertButton(0); // read and put away, as a user does
         }
         QCOMPARE(told(), QStringList(notices, kStorageFull));
     }
