@@ -20,6 +20,10 @@
         <translation>Network unavailable, please check your settings</translation>
     </message>
     <message>
+        <source>手机存储空间不足</source>
+        <translation>The phone&apos;s storage is full</translation>
+    </message>
+    <message>
         <source>该手表不在线</source>
         <translation>The watch is offline</translation>
     </message>

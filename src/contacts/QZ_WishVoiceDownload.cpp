@@ -1,5 +1,7 @@
 #include "QZ_WishVoiceDownload.h"
 
+#include "QZ_KeptFile.h"
+
 #include <QDir>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -108,7 +110,7 @@ QZ_HttpJob::Status QZ_WishVoiceDownload::writeArrived(const QByteArray &bytes)
         if (!kAmrMagic.startsWith(mHead))
             return {StatusCode::MalformedReply, QStringLiteral("the body is no AMR file")};
     }
-    if (mTemp.write(bytes) != bytes.size())
+    if (!QZ_KeptFile::append(mTemp, bytes))
         return {StatusCode::MalformedReply, QStringLiteral("the temporary file cannot be written")};
     return {StatusCode::Pending, {}};
 }

@@ -1,5 +1,6 @@
 #include "DeviceUuidStore.h"
 
+#include "QZ_KeptFile.h"
 #include "QZ_Paths.h"
 #include "QZ_SecretStore.h"
 
@@ -29,10 +30,8 @@ QString uuidOf(const QByteArray &record)
 bool writePrivateFile(const QString &path, const QString &record)
 {
     // Made with the owner's permissions only, never readable by others even for a moment.
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    return file.write(record.toUtf8()) >= 0;
+    return QZ_KeptFile::writeNew(path, record.toUtf8(), QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           == QZ_KeptFile::NewFile::Written;
 }
 } // namespace
 

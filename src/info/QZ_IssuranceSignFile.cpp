@@ -1,6 +1,7 @@
 #include "QZ_IssuranceSignFile.h"
 
 #include "QZ_BoundedImageDecoder.h"
+#include "QZ_KeptFile.h"
 #include "QZ_Paths.h"
 
 #include <QBuffer>
@@ -52,7 +53,7 @@ bool QZ_IssuranceSignFile::saveOneDeviceSignImgWithImei(const QByteArray &png, c
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.setPermissions(kOwnerFile);
-    return file.write(png) == png.size() && file.commit();
+    return QZ_KeptFile::append(file, png) && file.commit();
 }
 
 bool QZ_IssuranceSignFile::saveOneDeviceSignImgWithImei(const QImage &image, const QString &imei)

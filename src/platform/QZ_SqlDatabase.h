@@ -38,6 +38,8 @@ public:
     // True when the last statement failed because the file is no database or its pages are
     // damaged; a file that is busy, locked, full or cannot be read is not damaged.
     virtual bool failedOnDamage() const = 0;
+    // True when the last statement failed because the disk, or the file's page limit, is full.
+    virtual bool failedOnFull() const = 0;
     // From now on a commit never copies the log back into the file itself (SQLite's automatic
     // checkpoint stops); each commit tells onCommit how long the log is, for another connection to
     // checkpoint it.

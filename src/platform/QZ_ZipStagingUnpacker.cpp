@@ -1,5 +1,6 @@
 #include "QZ_ZipStagingUnpacker.h"
 
+#include "QZ_KeptFile.h"
 #include "QZ_OnDemandZipReader.h"
 #include "QZ_ZipReader.h"
 
@@ -68,7 +69,8 @@ bool QZ_ZipStagingUnpacker::unpack(const QString &zipPath, const QString &stagin
         QByteArray buffer(kReadChunk, Qt::Uninitialized);
         for (int read = 0; ok && (read = zip->read(buffer.data(), unsigned(buffer.size()))) != 0;) {
             unpacked += read;
-            ok = read > 0 && unpacked <= limits.maxUnpackedBytes && out.write(buffer.constData(), read) == read;
+            ok = read > 0 && unpacked <= limits.maxUnpackedBytes
+                 && QZ_KeptFile::append(out, QByteArray::fromRawData(buffer.constData(), read));
         }
         const bool crcGood = zip->closeEntry();
         if (!ok || !crcGood)

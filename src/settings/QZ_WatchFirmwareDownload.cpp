@@ -1,5 +1,6 @@
 #include "QZ_WatchFirmwareDownload.h"
 
+#include "QZ_KeptFile.h"
 #include "QZ_WatchFirmwareImage.h"
 
 #include <QFileInfo>
@@ -76,7 +77,7 @@ QZ_HttpJob::Status QZ_WatchFirmwareDownload::streamArrived(QNetworkReply *reply)
     const qint64 limit = mTotal > 0 ? mTotal : QZ_WatchFirmwareImage::kMaxImageBytes;
     if (mFile.size() + bytes.size() > limit)
         return {StatusCode::MalformedReply, QStringLiteral("more bytes than the image has")};
-    if (mFile.write(bytes) != bytes.size() || !mFile.flush())
+    if (!QZ_KeptFile::append(mFile, bytes))
         return {StatusCode::MalformedReply, QStringLiteral("the temporary file cannot be written")};
     return {StatusCode::Pending, {}};
 }

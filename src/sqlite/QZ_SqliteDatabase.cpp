@@ -151,6 +151,11 @@ bool QZ_SqliteDatabase::failedOnDamage() const
     return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
 }
 
+bool QZ_SqliteDatabase::failedOnFull() const
+{
+    return mDb && sqlite3_errcode(mDb) == SQLITE_FULL;
+}
+
 void QZ_SqliteDatabase::handOverCheckpoints(CommitHandler onCommit)
 {
     if (!mDb)

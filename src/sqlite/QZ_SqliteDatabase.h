@@ -22,6 +22,7 @@ public:
     bool executeScript(const QByteArray &sql) override;
     int changes() const override;
     bool failedOnDamage() const override;
+    bool failedOnFull() const override;
     void handOverCheckpoints(CommitHandler onCommit) override;
 
 private:

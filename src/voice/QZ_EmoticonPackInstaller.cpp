@@ -1,12 +1,12 @@
 #include "QZ_EmoticonPackInstaller.h"
 
+#include "QZ_KeptFile.h"
 #include "QZ_ZipStagingUnpacker.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -74,8 +74,7 @@ bool QZ_EmoticonPackInstaller::install(const QByteArray &archive, const Folders 
     const QString staging = stagingDir.path() + QLatin1Char('/');
     const QString zipPath = staging + QStringLiteral("emoticon.zip");
 
-    QSaveFile zipFile(zipPath);
-    if (!zipFile.open(QIODevice::WriteOnly) || zipFile.write(archive) != archive.size() || !zipFile.commit())
+    if (!QZ_KeptFile::write(zipPath, archive))
         return fail(error, QStringLiteral("archive not written"));
     const QString unpacked = staging + QStringLiteral("unpacked/");
     if (!QDir().mkpath(unpacked) || !unpack(zipPath, unpacked, error))

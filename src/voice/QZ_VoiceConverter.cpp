@@ -4,6 +4,7 @@
 #include "QZ_ChatLog.h"
 #include "QZ_FolderFile.h"
 #include "QZ_GlobalData.h"
+#include "QZ_KeptFile.h"
 #include "QZ_WavFormat.h"
 
 #include <QDebug>
@@ -27,8 +28,7 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 {
     const QString partial = path + QStringLiteral(".part");
     QFile file(partial);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-                         && file.flush();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && QZ_KeptFile::append(file, bytes);
     file.close();
     std::error_code renamed;
     if (written)

@@ -5,6 +5,7 @@
 #include "QZ_DeviceNotices.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_KeptFile.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketKeys.h"
@@ -25,7 +26,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QThreadPool>
@@ -45,7 +45,8 @@ bool isVoice(const QString &type)
 }
 
 // A new file named by the stamp in the folder, with a suffix when a message of the same
-// millisecond took the name already; an empty name when it could not be written.
+// millisecond took the name already; an empty name, with nothing left behind, when it could not
+// be written.
 QString writeNewFile(const QString &folder, const QString &stamp, const QString &extension, const QByteArray &bytes,
                      const QStringList &twinExtensions)
 {
@@ -55,17 +56,14 @@ QString writeNewFile(const QString &folder, const QString &stamp, const QString 
                                            [&](const QString &twin) { return QFile::exists(folder + base + twin); });
         if (twinTaken)
             continue;
-        QFile file(folder + base + extension);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue;
+        switch (QZ_KeptFile::writeNew(folder + base + extension, bytes)) {
+        case QZ_KeptFile::NewFile::Written:
+            return base + extension;
+        case QZ_KeptFile::NewFile::NameTaken:
+            continue;
+        case QZ_KeptFile::NewFile::Failed:
             return {};
         }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            file.remove();
-            return {};
-        }
-        return base + extension;
     }
     return {};
 }
@@ -270,8 +268,7 @@ bool QZ_VoiceInbox::storeVoice(QZ_LuvetraVoiceMode &voice, const QByteArray &amr
     voice.mVoiceWavPath.clear();
     if (!wav.isEmpty()) {
         const QString wavName = QZ_VoiceConverter::swapExtension(voice.mVoiceAmrPath, QStringLiteral("wav"));
-        QSaveFile file(folder + wavName);
-        if (file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size() && file.commit())
+        if (QZ_KeptFile::write(folder + wavName, wav))
             voice.mVoiceWavPath = wavName;
     }
     return insertRow(voice);

@@ -22,6 +22,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_HomeSchoolServerList.h"
+#include "QZ_KeptFile.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LatestReportListeners.h"
 #include "QZ_Localizable.h"
@@ -49,6 +50,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
+#include "QZ_StorageFull.h"
 #include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -165,6 +167,8 @@ void QZTestWorld::reset()
     const QString documents = w.mDir.filePath(QStringLiteral("Documents"));
     QDir(documents).removeRecursively();
     QZ_Paths::setDocumentsFolder(documents);
+    QZ_KeptFile::setForcedFull(false);
+    QZ_StorageFull::reset();
     QZ_Localizable::useLanguage(QStringLiteral("zh"));
     QZ_Clock::reset();
     QZ_Timing::setManual(true);

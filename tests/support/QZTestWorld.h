@@ -17,7 +17,7 @@
 // The world a test runs in. The test main makes one per process: preferences in a temporary file,
 // documents in a temporary folder, secrets in memory (never the real keyring), the recording
 // notifier, audio player and fixture recorder, a scripted IM cloud, an in-memory notification schedule, addresses
-// recorded instead of opened, the network reachable, the application in front, the clock real and
+// recorded instead of opened, the network reachable, the storage with room, the application in front, the clock real and
 // unmoved, and timers and animations on virtual time (QZ_Timing's manual mode: nothing fires until the test calls
 // QZ_Timing::advance).
 class QZTestWorld {

@@ -7,6 +7,7 @@
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_KeptFile.h"
 #include "QZ_SessionNotices.h"
 #include "QZ_SocketObject.h"
 #include "QZ_Timing.h"
@@ -362,6 +363,46 @@ private slots:
         settle();
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
         QVERIFY(statesOf(true).isEmpty());
+    }
+
+    // Pushed while the phone's storage is full, a voice and a photo leave no file without its row
+    // and get no receipt; the user is told once. Sent again once there is room, both are kept.
+    void aFullStorageKeepsNothingAndTellsOnce()
+    {
+        const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        const QByteArray amr = DevServerChat::amrTone(1);
+        const QByteArray photo = exchangeBytes(20000); // past QFile's write buffer
+        QZ_KeptFile::setForcedFull(true);
+        receive("m1", "DF", amr);
+        receive("m2", "DI", photo);
+        QCOMPARE(texts, (QStringList{"ARA&0&m1", "ARA&0&m2"}));
+        QVERIFY(filesIn(data->getLuvetraVoicePath()).isEmpty());
+        QVERIFY(filesIn(data->getLuvetraPhotoPath()).isEmpty());
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{"手机存储空间不足"});
+        QVERIFY(notices.isEmpty());
+
+        QZ_KeptFile::setForcedFull(false);
+        receive("m1", "DF", amr);
+        receive("m2", "DI", photo);
+        QCOMPARE(texts.mid(2), (QStringList{"ARA&0&m1", "ASA&0&m1", "ARA&0&m2", "ASA&0&m2"}));
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei);
+        QCOMPARE(rows.size(), 2);
+        QStringList named;
+        QString photoName;
+        for (const QZ_LuvetraVoiceMode &row : rows) {
+            named << row.mVoiceAmrPath << row.mVoiceWavPath;
+            if (row.mSourceType == "DI")
+                photoName = row.mVoiceAmrPath;
+        }
+        named.removeDuplicates();
+        QStringList stored = filesIn(data->getLuvetraVoicePath()) + filesIn(data->getLuvetraPhotoPath());
+        named.sort();
+        stored.sort();
+        QCOMPARE(stored, named);
+        QFile kept(data->getLuvetraPhotoPath() + photoName);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), photo);
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("alert").size(), 1);
     }
 
     // A voice is decoded before it is taken; past the longest voice it is refused whole.

@@ -1,13 +1,13 @@
 #include "QZ_WebImageCache.h"
 
 #include "QZ_Clock.h"
+#include "QZ_KeptFile.h"
 #include "QZ_Paths.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 
 namespace {
@@ -154,8 +154,7 @@ bool QZ_WebImageCache::store(const QString &url, const QByteArray &bytes) const
     QDir().mkpath(mFolder);
     const qint64 before = storedBytes();
     const qint64 replaced = QFileInfo(fileOf(url)).size();
-    QSaveFile file(fileOf(url));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!QZ_KeptFile::write(fileOf(url), bytes))
         return false;
     QFile stored(fileOf(url));
     if (stored.open(QIODevice::ReadWrite))

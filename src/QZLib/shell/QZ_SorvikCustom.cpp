@@ -2,6 +2,7 @@
 
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
+#include "QZ_KeptFile.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_NotificationCenter.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 void QZ_SorvikCustom::QZZQ_HandleQWear(const QVariantList &wearers)
 {
@@ -94,8 +94,7 @@ void QZ_SorvikCustom::sendChatVoiceWithVoiceFilePathWithVoiceLength(const QStrin
     const QByteArray bytes = input.readAll();
     const QString stamp = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString name = QStringLiteral("zq%1_%2%3").arg(source.completeBaseName(), stamp, extension);
-    QSaveFile output(voiceFolder() + QLatin1Char('/') + name);
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit()) {
+    if (!QZ_KeptFile::write(voiceFolder() + QLatin1Char('/') + name, bytes)) {
         qWarning("voice file not copied into the voice folder: %s", qPrintable(name));
         return;
     }

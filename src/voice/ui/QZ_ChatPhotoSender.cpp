@@ -1,14 +1,15 @@
 #include "QZ_ChatPhotoSender.h"
 
 #include "QZ_GlobalData.h"
+#include "QZ_KeptFile.h"
 #include "QZ_PhotoPicking.h"
 #include "QZ_SocketObject.h"
 #include "QZ_VoiceManagerment.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QWidget>
 
 QZ_ChatPhotoSender::QZ_ChatPhotoSender(const QString &imei, QWidget *screen) : QObject(screen), mImei(imei), mScreen(screen) {}
@@ -39,8 +40,9 @@ void QZ_ChatPhotoSender::sendPhoto(const QImage &image)
     const QString folder = QZ_GlobalData::shareQZData()->getLuvetraPhotoPath();
     if (!QDir().mkpath(folder))
         return;
-    QSaveFile file(folder + fileName);
-    if (!file.open(QIODevice::WriteOnly) || !drawn.save(&file, "PNG") || !file.commit())
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !drawn.save(&buffer, "PNG") || !QZ_KeptFile::write(folder + fileName, png))
         return;
     QZ_VoiceManagerment::shareInstance()->sendImage(mImei, fileName, QZ_SocketObject::getCurrentDate());
 }

@@ -2,18 +2,19 @@
 
 #include "QZ_BoundedImageDecoder.h"
 #include "QZ_DeviceListStore.h"
+#include "QZ_KeptFile.h"
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 constexpr int kMaxStoredHeadSide = 4096;
@@ -49,9 +50,12 @@ QImage shownSize(const QImage &image)
 
 bool writePng(const QImage &image, const QString &folder, const QString &key)
 {
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
     QDir().mkpath(folder);
-    QSaveFile file(folder + key);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    return QZ_KeptFile::write(folder + key, png);
 }
 } // namespace
 

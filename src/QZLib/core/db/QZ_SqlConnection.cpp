@@ -1,6 +1,7 @@
 #include "QZ_SqlConnection.h"
 
 #include "QZ_ModuleLibrary.h"
+#include "QZ_StorageFull.h"
 
 #include <QDebug>
 
@@ -23,12 +24,19 @@ QZ_SqlConnection::~QZ_SqlConnection() = default;
 
 bool QZ_SqlConnection::execute(const char *sql, const QVariantList &values, const RowHandler &onRow)
 {
-    return mDatabase && mDatabase->execute(sql, values, onRow);
+    return mDatabase && reported(mDatabase->execute(sql, values, onRow));
 }
 
 bool QZ_SqlConnection::executeScript(const QByteArray &sql)
 {
-    return mDatabase && mDatabase->executeScript(sql);
+    return mDatabase && reported(mDatabase->executeScript(sql));
+}
+
+bool QZ_SqlConnection::reported(bool succeeded) const
+{
+    if (!succeeded && mDatabase->failedOnFull())
+        QZ_StorageFull::ranOut(0);
+    return succeeded;
 }
 
 int QZ_SqlConnection::changes() const

@@ -48,5 +48,8 @@ public:
     bool columnExists(const QString &table, const QString &column);
 
 private:
+    // A statement that failed for want of space tells the user (QZ_StorageFull).
+    bool reported(bool succeeded) const;
+
     std::unique_ptr<QZ_SqlDatabase> mDatabase;
 };

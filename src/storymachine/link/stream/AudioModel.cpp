@@ -2,6 +2,7 @@
 
 #include "AudioStoryDownload.h"
 #include "BTUtilityClass.h"
+#include "QZ_KeptFile.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Timing.h"
 
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 AudioModel::AudioModel(QObject *parent, std::unique_ptr<NetSoundPlayerDriver> driver, QZ_StreamAudioBackend *backend)
     : NetSoundPlayer(parent, std::move(driver), backend)
@@ -142,19 +142,14 @@ QStringList AudioModel::cachedStories()
 void AudioModel::save(const QByteArray &bytes, const QString &notification)
 {
     QDir().mkpath(QFileInfo(mSavingPath).absolutePath());
-    QSaveFile story(mSavingPath);
-    if (!story.open(QIODevice::WriteOnly) || story.write(bytes) != bytes.size() || !story.commit())
+    if (!QZ_KeptFile::write(mSavingPath, bytes))
         return;
     QStringList names = cachedStories();
     const QString name = QFileInfo(mSavingPath).fileName();
     if (!names.contains(name)) {
         names << name;
         QDir().mkpath(QFileInfo(storyCachePath()).absolutePath());
-        QSaveFile list(storyCachePath());
-        if (list.open(QIODevice::WriteOnly)) {
-            list.write(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
-            list.commit();
-        }
+        QZ_KeptFile::write(storyCachePath(), QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact));
     }
     if (!notification.isEmpty())
         QZ_NotificationCenter::defaultCenter()->postNotification(notification, {}, QVariant::fromValue<QObject *>(this));

@@ -1,6 +1,7 @@
 #include "BTMatchAudioCacheFile.h"
 
 #include "AudioStoryDownload.h"
+#include "QZ_KeptFile.h"
 #include "QZ_WebImageCache.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ void BTMatchAudioCacheFile::append(const QByteArray &bytes, bool fromStart, qint
             return;
         }
     }
-    if (mFile.write(bytes) != bytes.size())
+    if (!QZ_KeptFile::append(mFile, bytes))
         drop();
 }
 
