@@ -9,7 +9,7 @@
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_Timing.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "QZ_WatchCacheEvents.h"
 #include "QZ_WatchBluetoothName.h"
 
@@ -34,13 +34,13 @@ QZ_BlueToothEngine::QZ_BlueToothEngine()
 
 void QZ_BlueToothEngine::hearWatchCache()
 {
-    QZ_WatchCacheEvent<QZ_WatchStored>::subscribe(this, [this](const QZ_WatchStored &stored) {
+    QZ_AppEvent<QZ_WatchStored>::subscribe(this, [this](const QZ_WatchStored &stored) {
         updateDeviceWithInfo(stored.device);
     });
-    QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
+    QZ_AppEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
         offConnectBTWithImei(removed.imei, false);
     });
-    QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) { resetScanData(); });
+    QZ_AppEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) { resetScanData(); });
 }
 
 QZ_BlueToothEngine::~QZ_BlueToothEngine()

@@ -180,14 +180,14 @@ HomeSchoolReminderManager::HomeSchoolReminderManager()
     followAccount();
     mLogs = recordsOf(preferences.value(QString::fromLatin1(kLogKey)).toList());
     // The next guardian must neither read nor store this one's configurations.
-    QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) {
+    QZ_AppEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) {
         mConfigs.clear();
         mConfigsUid.reset();
     });
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
     for (const QZ_ReplyWord word : {QZ_SocketLocMark::kQueryWord, QZ_SocketLocMark::kUpdateWord})
         router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
-    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) { hideBusy(); });
+    QZ_AppEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) { hideBusy(); });
 }
 
 HomeSchoolReminderManager::~HomeSchoolReminderManager()
@@ -338,7 +338,7 @@ void HomeSchoolReminderManager::handleReply(const QZ_ReplyEvent &reply)
     hideBusy();
     if (accepted)
         socketCallLoc(QZ_GlobalData::shareQZData()->mCurDeviceInfo());
-    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::publish({QZ_ArrivalMarkUpdated::Request::Switch, accepted});
+    QZ_AppEvent<QZ_ArrivalMarkUpdated>::publish({QZ_ArrivalMarkUpdated::Request::Switch, accepted});
 }
 
 void HomeSchoolReminderManager::updateLocalConfigData(const QVariantList &marks)
@@ -501,7 +501,7 @@ void HomeSchoolReminderManager::updateHomeSchoolReminderlog(const QVariantMap &l
     stored.insert(kTimeStamp, today());
     mLogs.append(stored);
     storeLogs();
-    QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::publish({});
+    QZ_AppEvent<QZ_ArrivalMarkLogStored>::publish({});
 }
 
 std::optional<QVariantMap> HomeSchoolReminderManager::getHomeSchoolReminderLogByImei(const QString &imei)

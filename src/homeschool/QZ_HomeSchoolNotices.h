@@ -1,11 +1,11 @@
 #pragma once
 
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QString>
 
 // What the home-school managers tell the home-school screens, each a record of its own heard by
-// subscribing to QZ_WatchCacheEvent<record> for as long as the screen lives: which request an
+// subscribing to QZ_AppEvent<record> for as long as the screen lives: which request an
 // answer is for is a value of an enum, never a text to compare.
 
 // The home-school manager's answer to a request it sent to the device server.

@@ -112,7 +112,7 @@ void QZ_NewHomeSchoolManager::hearServer()
                                     Words::kDeleteLocationTimesWord, Words::kHomeSchoolPushWord})
         router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
     // Replies to what was sent on a lost link never come.
-    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) {
+    QZ_AppEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) {
         mTimeRequestCount = 0;
         mWillHandlePostion.clear();
         mWillHandleTime.clear();
@@ -121,10 +121,10 @@ void QZ_NewHomeSchoolManager::hearServer()
 
 void QZ_NewHomeSchoolManager::hearWatchCache()
 {
-    QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
+    QZ_AppEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
         removeUsrConfigByWearID(removed.wearerKey);
     });
-    QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) {
+    QZ_AppEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) {
         forgetAccount();
         mAccountUid.clear();
     });
@@ -132,12 +132,12 @@ void QZ_NewHomeSchoolManager::hearWatchCache()
 
 void QZ_NewHomeSchoolManager::answer(QZ_HomeSchoolAnswer::Request request, bool done, const QString &status)
 {
-    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::publish({request, done, status});
+    QZ_AppEvent<QZ_HomeSchoolAnswer>::publish({request, done, status});
 }
 
 void QZ_NewHomeSchoolManager::tellChildEvent(const QString &wearerId)
 {
-    QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::publish({wearerId});
+    QZ_AppEvent<QZ_HomeSchoolChildEvent>::publish({wearerId});
 }
 
 // ---- account and store ----

@@ -251,7 +251,7 @@ void QZ_VoiceInbox::finish(const QZ_LuvetraVoiceMode &voice, bool isNew)
     mLink.sendText(QStringLiteral("ASA&0&") + voice.mVoiceId);
     if (!isNew)
         return;
-    QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::ReceiveFinished, voice.mImei, voice.mVoiceId});
+    QZ_AppEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::ReceiveFinished, voice.mImei, voice.mVoiceId});
     notifyGuardian(voice);
 }
 

@@ -67,7 +67,7 @@ QZ_VoiceManagerment::QZ_VoiceManagerment()
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->getLuvetraVoicePath(); // both folders exist from now on
     data->getLuvetraPhotoPath();
-    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) { mOutbox.linkLost(); });
+    QZ_AppEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) { mOutbox.linkLost(); });
     // A login opens the link again: the queued messages go on.
     QZ_ReplyRouter::shared().subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.succeeded())

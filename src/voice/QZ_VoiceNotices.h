@@ -1,11 +1,11 @@
 #pragma once
 
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QString>
 
 // A chat message was refused, sent, received or deleted, heard by subscribing to
-// QZ_WatchCacheEvent<QZ_ChatChanged>: an open chat looks again at its rows.
+// QZ_AppEvent<QZ_ChatChanged>: an open chat looks again at its rows.
 struct QZ_ChatChanged {
     enum class What {
         SendFailed,      // an outgoing message was refused or failed on its way

@@ -198,7 +198,7 @@ void QZ_VoiceOutbox::fail(bool refused)
     // A refused picture leaves the conversation; other failed messages stay to be seen.
     if (refused && (sending->mSourceType == QLatin1String("EI") || sending->mSourceType == QLatin1String("DI")))
         mInFlight.remove(sending->mVoiceId, false);
-    QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFailed});
+    QZ_AppEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFailed});
     sendTheSuspendVoice();
 }
 
@@ -215,7 +215,7 @@ void QZ_VoiceOutbox::finish()
         qWarning() << "sent chat message not stored";
     sendTheSuspendVoice();
     if (stored)
-        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFinished, sent.mImei, sent.mVoiceId});
+        QZ_AppEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFinished, sent.mImei, sent.mVoiceId});
     else
-        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFinished});
+        QZ_AppEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFinished});
 }

@@ -6,7 +6,7 @@
 #include "QZ_SecondFamily.h"
 #include "QZ_ShortcutButton.h"
 #include "QZTestDeployment.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QJsonObject>
 
@@ -147,7 +147,7 @@ private slots:
     {
         showDevice(1);
         const auto push = [](QZ_SecondFamilyPush::Kind kind, const QString &imei) {
-            QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({kind, imei});
+            QZ_AppEvent<QZ_SecondFamilyPush>::publish({kind, imei});
         };
         using Kind = QZ_SecondFamilyPush::Kind;
         tapGrid(2202);

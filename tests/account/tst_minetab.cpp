@@ -88,7 +88,7 @@ private slots:
         mTab.setUp(20001, MineTabFixture::OwnAccount);
         mTab.show();
         int logouts = 0;
-        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(mTab.window.get(), [&logouts](const QZ_LogoutDone &) { ++logouts; });
+        QZ_AppEvent<QZ_LogoutDone>::subscribe(mTab.window.get(), [&logouts](const QZ_LogoutDone &) { ++logouts; });
         QVERIFY(mTab.tap(QZ_MineViewController::Logout));
         QCOMPARE(shown("alert"), QStringList{"确认退出吗?"});
         QVERIFY(mNotifier.pressAlertButton(1));

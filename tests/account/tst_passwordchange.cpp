@@ -24,7 +24,7 @@ class TstPasswordChange : public QObject {
     QZ_ModifyPasswordViewController *open()
     {
         QZ_AccountScreens::registerScreens();
-        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(QZ_KeyWindow::window(), [this](const QZ_LogoutDone &) { ++mLogouts; });
+        QZ_AppEvent<QZ_LogoutDone>::subscribe(QZ_KeyWindow::window(), [this](const QZ_LogoutDone &) { ++mLogouts; });
         QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Password, QZ_KeyWindow::window(),
                                                                     QVariant());
         return QZ_KeyWindow::window()->findChild<QZ_ModifyPasswordViewController *>();

@@ -85,7 +85,7 @@ private slots:
         QVERIFY(scanner->isScanning());
         // The notification marks its moment on the wire: the locate-now must be ahead of it.
         int flowState = 0;
-        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(this, [&flowState](const QZ_CompleteProfileOffer &offer) {
+        QZ_AppEvent<QZ_CompleteProfileOffer>::subscribe(this, [&flowState](const QZ_CompleteProfileOffer &offer) {
             flowState = offer.flowState;
             QZ_SocketPackageSender::send("Q_WEARER&1");
         });
@@ -94,7 +94,7 @@ private slots:
         QVERIFY(!scanner->isDecoding());
         QVERIFY(app.waitForRead("R_C_WEARER"));
         QVERIFY(QTest::qWaitFor([this] { return app.server.countOf("Q_WEARER") == 1; }, QZTest::kEventMsecs));
-        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::unsubscribe(this);
+        QZ_AppEvent<QZ_CompleteProfileOffer>::unsubscribe(this);
         QCOMPARE(codeBinds(), 1);
         QCOMPARE(flowState, 10001);
         const QStringList words = app.server.wordsReceived();

@@ -5,7 +5,7 @@
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_Timing.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QObject>
 #include <memory>
@@ -41,12 +41,12 @@ struct AccompanyFixture {
         engine->updateDeviceWithInfo(device(vq71Imei, QStringLiteral("小明")));
         engine->updateDeviceWithInfo(device(vq18wImei, QStringLiteral("小刚")));
         notifications = 0;
-        QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(&observer, [this](const QZ_AccompanyChanged &) { ++notifications; });
+        QZ_AppEvent<QZ_AccompanyChanged>::subscribe(&observer, [this](const QZ_AccompanyChanged &) { ++notifications; });
     }
 
     void tearDown()
     {
-        QZ_WatchCacheEvent<QZ_AccompanyChanged>::unsubscribe(&observer);
+        QZ_AppEvent<QZ_AccompanyChanged>::unsubscribe(&observer);
         QZ_BlueToothEngine::destroyShareQZBlueTooth();
         QZ_BleCentralSource::install(nullptr);
         world.reset();

@@ -64,7 +64,7 @@ class TstAccompanyEngine : public QObject {
                                                                       : QZ_BleAdapterState::PoweredOff);
             QZ_Timing::advance(0);
         } else if (verb == QLatin1String("logout")) {
-            QZ_WatchCacheEvent<QZ_LoggedOut>::publish({});
+            QZ_AppEvent<QZ_LoggedOut>::publish({});
             QZ_Timing::advance(0);
         } else if (verb == QLatin1String("login")) {
             f.engine->updateDeviceWithInfo(f.device(f.vq71Imei, QStringLiteral("小明")));

@@ -27,10 +27,10 @@ public:
         QZ_HomeSchoolScreens::registerScreens();
         forgetTold();
         mObserver = std::make_unique<QObject>();
-        QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(mObserver.get(), [this](const QZ_HomeSchoolAnswer &answer) {
+        QZ_AppEvent<QZ_HomeSchoolAnswer>::subscribe(mObserver.get(), [this](const QZ_HomeSchoolAnswer &answer) {
             answers << answer;
         });
-        QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::subscribe(mObserver.get(), [this](const QZ_HomeSchoolChildEvent &event) {
+        QZ_AppEvent<QZ_HomeSchoolChildEvent>::subscribe(mObserver.get(), [this](const QZ_HomeSchoolChildEvent &event) {
             childEvents << event.wearerId;
         });
     }

@@ -103,7 +103,7 @@ private slots:
         QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq71);
         QCOMPARE(litParts(screen), QString("00000"));
         F::logToday(F::vq71, {2, 4});
-        QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::publish({});
+        QZ_AppEvent<QZ_ArrivalMarkLogStored>::publish({});
         QCOMPARE(litParts(screen), QString("11100"));
     }
 
@@ -217,7 +217,7 @@ private slots:
         QVERIFY(!switchOf(screen)->isChecked());
 
         using Request = QZ_ArrivalMarkUpdated::Request;
-        QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::publish({settingsSave ? Request::Settings : Request::Switch, accepted});
+        QZ_AppEvent<QZ_ArrivalMarkUpdated>::publish({settingsSave ? Request::Settings : Request::Switch, accepted});
         QCOMPARE(F::engine()->getConfigDicByImei(F::vq18w)->value("onoff").toBool(), storedOn);
         QCOMPARE(switchOf(screen)->isChecked(), shownOn);
         QCOMPARE(toastShown(screen, QZ_Localizable::text("保存成功")), accepted);
@@ -256,7 +256,7 @@ private slots:
         QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq71);
         QCOMPARE(labelText(screen, "timeLabel"), QString("2026-12-14(周一)"));
         QZ_Clock::advance(2 * 60 * 1000);
-        QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::publish({});
+        QZ_AppEvent<QZ_ArrivalMarkLogStored>::publish({});
         QCOMPARE(labelText(screen, "timeLabel"), QString("2026-12-14(周一)"));
         QZ_Clock::reset();
     }

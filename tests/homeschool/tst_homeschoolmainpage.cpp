@@ -191,9 +191,9 @@ private slots:
         QZ_NewHomeSchoolMainPageViewController *page = p.openMainPage();
         QVERIFY(page);
         f.vq71().homeSchoolTimeInfo.morningInSchoolTime.startTime = "0645";
-        QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::publish({"5002"});
+        QZ_AppEvent<QZ_HomeSchoolChildEvent>::publish({"5002"});
         QCOMPARE(page->timeLabels().first()->text(), QString("07:30"));
-        QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::publish({"5001"});
+        QZ_AppEvent<QZ_HomeSchoolChildEvent>::publish({"5001"});
         QCOMPARE(page->timeLabels().first()->text(), QString("06:45"));
     }
 
@@ -245,7 +245,7 @@ private slots:
         for (const HomeShoolEventInfo &e : {event(today.addDays(-2), "073500", 4), event(today.addDays(-1), "180000", 13),
                                             event(today, "073000", 4), event(today, "120000", 1), event(today, "080500", 3)})
             config.addEventByTime(e);
-        QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::publish({"5001"});
+        QZ_AppEvent<QZ_HomeSchoolChildEvent>::publish({"5001"});
         QCOMPARE(page->noticeLabel()->text(), QString("小明 早上仍未到校，请您关注 08:05"));
 
         p.tap(page->noticeButton());

@@ -143,7 +143,7 @@ private slots:
     {
         int saved = 0;
         QObject observer;
-        QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::subscribe(&observer, [&saved](const QZ_ArrivalMarkLogStored &) { ++saved; });
+        QZ_AppEvent<QZ_ArrivalMarkLogStored>::subscribe(&observer, [&saved](const QZ_ArrivalMarkLogStored &) { ++saved; });
         report(at(kMonday, 9, 0), school);
         const QVariantMap before = engine()->getHomeSchoolReminderLogByImei(kImei).value();
         for (const QDateTime &time : {at(kMonday, 9, 0), at(kMonday, 8, 45)}) {

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(app.logIn(QStringLiteral("13800000000"), QStringLiteral("demo1234")));
         updates.clear();
         observer = std::make_unique<QObject>();
-        QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::subscribe(observer.get(), [this](const QZ_ArrivalMarkUpdated &update) {
+        QZ_AppEvent<QZ_ArrivalMarkUpdated>::subscribe(observer.get(), [this](const QZ_ArrivalMarkUpdated &update) {
             updates.append(update);
         });
         engine();

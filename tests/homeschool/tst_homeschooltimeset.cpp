@@ -180,7 +180,7 @@ private slots:
         QVERIFY(page);
         p.tap(page->saveButton());
         QVERIFY(page->isBusy());
-        QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::publish({QZ_HomeSchoolAnswer::Request::DeletePeriods, true, "0"});
+        QZ_AppEvent<QZ_HomeSchoolAnswer>::publish({QZ_HomeSchoolAnswer::Request::DeletePeriods, true, "0"});
         p.settle();
         QVERIFY(page->isBusy());
         QCOMPARE(p.top(), page);

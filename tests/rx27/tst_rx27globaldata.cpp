@@ -58,7 +58,7 @@ private slots:
         RX27ServiceWorld::logIn();
         mUpdates.clear();
         mObserver = std::make_unique<QObject>();
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(mObserver.get(), [this](const QZ_DeviceChanged &change) { mUpdates << change.what; });
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(mObserver.get(), [this](const QZ_DeviceChanged &change) { mUpdates << change.what; });
     }
     void cleanup()
     {

@@ -12,7 +12,7 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_Timing.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 
@@ -409,7 +409,7 @@ private slots:
         QFETCH(bool, closes);
         QZ_RX27AddCustomHabitViewController *add = openAddScreen(openEditable());
         QVERIFY(add);
-        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({QZ_SecondFamilyPush::Kind::Delete, imei});
+        QZ_AppEvent<QZ_SecondFamilyPush>::publish({QZ_SecondFamilyPush::Kind::Delete, imei});
         settle();
         QCOMPARE(mBase->viewControllers().size(), closes ? 1 : 4);
     }

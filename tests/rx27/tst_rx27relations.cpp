@@ -10,7 +10,7 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "RX27PhoneWindow.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
@@ -394,7 +394,7 @@ private slots:
         if (stillListed)
             more.append(grandma);
         world.service.scriptRawReply(3, listReply(ownAnd(record, more)));
-        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({QZ_SecondFamilyPush::Kind::Auth, kRelationsDevice});
+        QZ_AppEvent<QZ_SecondFamilyPush>::publish({QZ_SecondFamilyPush::Kind::Auth, kRelationsDevice});
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
         QCOMPARE(screen->mRelationArray().first().relationshipName, QStringLiteral("姑姑"));
         world.service.clearReceived();

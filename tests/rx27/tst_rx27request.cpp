@@ -165,7 +165,7 @@ private slots:
             family->addOneNewRX27({{"imei", "868000000000099"}, {"nickName", "旧"}});
             int updates = 0;
             QObject observer;
-            QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&observer, [&](const QZ_DeviceChanged &) { ++updates; });
+            QZ_AppEvent<QZ_DeviceChanged>::subscribe(&observer, [&](const QZ_DeviceChanged &) { ++updates; });
             if (code != QZ_HttpJob::StatusCode::Success)
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http second family /story-teller/api failed: "));
             family->loadRX27Array();

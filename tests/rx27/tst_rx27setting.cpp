@@ -12,7 +12,7 @@
 #include "QZ_SecondFamily.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_Timing.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 
@@ -583,7 +583,7 @@ private slots:
         // A screen above it goes too: the whole flow of the device is cut back to the root.
         auto *above = new QZ_BaseViewController;
         mBase->pushViewController(above);
-        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish(
+        QZ_AppEvent<QZ_SecondFamilyPush>::publish(
             {deleted ? QZ_SecondFamilyPush::Kind::Delete : QZ_SecondFamilyPush::Kind::Auth, imei});
         settle();
         QCOMPARE(mBase->viewControllers().size(), leaves ? 1 : 3);

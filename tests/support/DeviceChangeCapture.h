@@ -15,7 +15,7 @@ public:
 
     DeviceChangeCapture()
     {
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { changes << change; });
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { changes << change; });
     }
 
     QList<What> whats() const

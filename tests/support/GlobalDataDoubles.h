@@ -29,16 +29,16 @@ public:
 
     RecordingCacheEvents()
     {
-        QZ_WatchCacheEvent<QZ_WatchJoined>::subscribe(this, [this](const QZ_WatchJoined &joined) {
+        QZ_AppEvent<QZ_WatchJoined>::subscribe(this, [this](const QZ_WatchJoined &joined) {
             calls << "joined:" + joined.device.value("imei").toString();
         });
-        QZ_WatchCacheEvent<QZ_WatchStored>::subscribe(this, [this](const QZ_WatchStored &stored) {
+        QZ_AppEvent<QZ_WatchStored>::subscribe(this, [this](const QZ_WatchStored &stored) {
             calls << "stored:" + stored.device.value("imei").toString();
         });
-        QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
+        QZ_AppEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
             calls << "removed:" + removed.imei + "/" + removed.wearerKey;
         });
-        QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::subscribe(this, [this](const QZ_FenceAlarmSwitched &switched) {
+        QZ_AppEvent<QZ_FenceAlarmSwitched>::subscribe(this, [this](const QZ_FenceAlarmSwitched &switched) {
             calls << QStringLiteral("fenceSwitch:%1/%2/%3")
                          .arg(switched.enabled ? "1" : "0", switched.areaId.toString(), switched.wearerKey);
         });

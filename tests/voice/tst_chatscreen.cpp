@@ -152,7 +152,7 @@ private slots:
         ChatFixture::store(ChatFixture::message("new", "DF", "20261214090000", true));
         ChatFixture::store(ChatFixture::message("theirs", "DF", "20261214090000", true, ChatFixture::kOtherImei));
         exchange->initDeviceImeiWithWearId(ChatFixture::kOtherImei, "7002");
-        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::ReceiveFinished});
+        QZ_AppEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::ReceiveFinished});
         QCOMPARE(chat->tableView()->numberOfRows(), 13);
         QCOMPARE(world->ids().last(), QStringLiteral("new"));
         QVERIFY(chat->tableView()->isScrolledToLastRow());

@@ -103,9 +103,9 @@ private slots:
         voice = QZ_VoiceManagerment::shareInstance();
         voice->setLink({[this] { return open; }, [this](const QString &t) { texts << t; },
                         [this](const QByteArray &b) { binaries << b; }});
-        QZ_WatchCacheEvent<QZ_ChatChanged>::subscribe(this, [this](const QZ_ChatChanged &change) { notices << change; });
+        QZ_AppEvent<QZ_ChatChanged>::subscribe(this, [this](const QZ_ChatChanged &change) { notices << change; });
     }
-    void cleanup() { QZ_WatchCacheEvent<QZ_ChatChanged>::unsubscribe(this); }
+    void cleanup() { QZ_AppEvent<QZ_ChatChanged>::unsubscribe(this); }
 
     void eachMessageGetsItsOwnTimeAfterItsAnnouncement()
     {

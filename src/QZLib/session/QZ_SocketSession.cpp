@@ -101,7 +101,7 @@ void QZ_SocketSession::install(QZ_SocketCommandTable &table)
     table.addStepAfter(QZ_SocketWearer::kWearerListWord, QString::fromLatin1(kAfterWearerListStep),
                        [&session](const QVariant &devices) { session.afterWearerList(!devices.toList().isEmpty()); });
     QZ_GlobalData::setSessionFlows(&session);
-    QZ_WatchCacheEvent<QZ_WatchJoined>::subscribe(&session.mCacheSubscriber, [&session](const QZ_WatchJoined &joined) {
+    QZ_AppEvent<QZ_WatchJoined>::subscribe(&session.mCacheSubscriber, [&session](const QZ_WatchJoined &joined) {
         session.watchJoined(joined.device);
     });
     // A connection installed before (a test's double, a host application's) stays in place.

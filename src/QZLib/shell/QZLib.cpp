@@ -201,7 +201,7 @@ void QZLib::qzSureLogout()
         family->logoutForRX27();
     // The features forget what they kept of the account (the accompany scan among them) while the
     // cache still holds it.
-    QZ_WatchCacheEvent<QZ_LoggedOut>::publish({});
+    QZ_AppEvent<QZ_LoggedOut>::publish({});
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->resetLoginInfo();
     data->setMLoginSuccess(false);

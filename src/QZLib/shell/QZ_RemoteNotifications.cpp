@@ -10,7 +10,7 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_UrlOpener.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "QZ_WearerKey.h"
 
 #include <QDebug>
@@ -79,7 +79,7 @@ void QZ_RemoteNotifications::handlePayload(const QVariantMap &payload, QWidget *
                                                : target.startsWith(kSecondFamilyApproval)
                                                    ? QZ_SecondFamilyPush::Kind::Approval
                                                    : QZ_SecondFamilyPush::Kind::Delete;
-        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({kind, parts.at(1)});
+        QZ_AppEvent<QZ_SecondFamilyPush>::publish({kind, parts.at(1)});
         if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
             family->loadRX27Array();
     } else if (target.startsWith(QLatin1String("RX27Video"))) {

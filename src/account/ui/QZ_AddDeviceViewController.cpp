@@ -120,7 +120,7 @@ void QZ_AddDeviceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
     hearWatchReplies();
-    QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) {
+    QZ_AppEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) {
         if (change.what == QZ_DeviceChanged::What::Portrait)
             headImageStored(change);
     });

@@ -25,7 +25,7 @@
 #include "QZ_SocketWearerAvatar.h"
 #include "QZ_SocketWishes.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "QZ_WatchPortrait.h"
 
 #include <QFontMetrics>
@@ -141,11 +141,11 @@ void QZ_MainViewController::viewDidLoad()
     mShortcutTopSepView = new QWidget(this);
     layoutViews();
 
-    QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { handleDeviceUpdate(change); });
-    QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(this, [this](const QZ_LogoutDone &) { handleLogoutNotification(); });
-    QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(
+    QZ_AppEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { handleDeviceUpdate(change); });
+    QZ_AppEvent<QZ_LogoutDone>::subscribe(this, [this](const QZ_LogoutDone &) { handleLogoutNotification(); });
+    QZ_AppEvent<QZ_CompleteProfileOffer>::subscribe(
         this, [this](const QZ_CompleteProfileOffer &offer) { handleScanQRCodeAddDeviceSuccessAction(offer); });
-    QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { updateSwitchStatus(); });
+    QZ_AppEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { updateSwitchStatus(); });
     hearSecondFamilyPushes();
     hearWatchReplies();
 

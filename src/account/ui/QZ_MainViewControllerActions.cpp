@@ -18,7 +18,7 @@
 #include "QZ_SecondFamilyAccess.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -120,7 +120,7 @@ void QZ_MainViewController::QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag,
 
 void QZ_MainViewController::hearSecondFamilyPushes()
 {
-    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) {
+    QZ_AppEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) {
         mSecondFamilyPanel->RX27_apnsAction(push, QZ_HomeDeviceEntries::imei(currentEntry()));
     });
 }

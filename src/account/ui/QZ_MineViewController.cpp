@@ -67,7 +67,7 @@ void QZ_MineViewController::viewDidLoad()
     mTableview_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     mTableview_->viewport()->setAutoFillBackground(false);
 
-    QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(this, [this](const QZ_LogoutDone &) { modifyViewDisplay(); });
+    QZ_AppEvent<QZ_LogoutDone>::subscribe(this, [this](const QZ_LogoutDone &) { modifyViewDisplay(); });
 }
 
 void QZ_MineViewController::viewWillAppear()

@@ -8,7 +8,7 @@
 #include "QZ_RadarSweepView.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "QZ_WatchPortrait.h"
 
 #include <QLabel>
@@ -43,7 +43,7 @@ QZ_BlueToothAccompanyViewController::QZ_BlueToothAccompanyViewController(const Q
 
 QZ_BlueToothAccompanyViewController::~QZ_BlueToothAccompanyViewController()
 {
-    QZ_WatchCacheEvent<QZ_AccompanyChanged>::unsubscribe(this);
+    QZ_AppEvent<QZ_AccompanyChanged>::unsubscribe(this);
 }
 
 void QZ_BlueToothAccompanyViewController::viewDidLoad()
@@ -53,7 +53,7 @@ void QZ_BlueToothAccompanyViewController::viewDidLoad()
         navigation->setNavigationBarHidden(true);
     mScanImageView = new QZ_RadarSweepView(this);
     initUI();
-    QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { updateChildStatus(); });
+    QZ_AppEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { updateChildStatus(); });
     mScanImageView->setAnimationSwitch(true);
     updateChildStatus();
     layoutControls();

@@ -155,7 +155,7 @@ void QZ_ArrivalMarkReminderSettingViewController::viewDidLoad()
             &QZ_ArrivalMarkReminderSettingViewController::medicationRemindActionSheetAddButtonDelegateAction);
     mCustomActionSheetView->show(); // below the screen until it slides up
     fillView();
-    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::subscribe(this, [this](const QZ_ArrivalMarkUpdated &update) {
+    QZ_AppEvent<QZ_ArrivalMarkUpdated>::subscribe(this, [this](const QZ_ArrivalMarkUpdated &update) {
         if (update.accepted)
             naviBackBtnAction();
     });
@@ -492,5 +492,5 @@ void QZ_ArrivalMarkReminderSettingViewController::updated(bool accepted)
         tellSaved();
         engine()->socketCallLoc(device());
     }
-    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::publish({QZ_ArrivalMarkUpdated::Request::Settings, accepted});
+    QZ_AppEvent<QZ_ArrivalMarkUpdated>::publish({QZ_ArrivalMarkUpdated::Request::Settings, accepted});
 }

@@ -118,10 +118,10 @@ void QZ_ArrivalMarkReminderViewController::viewDidLoad()
     buildView();
     // The day the screen opened on stays, even past midnight.
     mTimeLabel->setText(todayText());
-    QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::subscribe(this, [this](const QZ_ArrivalMarkLogStored &) {
+    QZ_AppEvent<QZ_ArrivalMarkLogStored>::subscribe(this, [this](const QZ_ArrivalMarkLogStored &) {
         handleLogdataAction();
     });
-    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::subscribe(this, [this](const QZ_ArrivalMarkUpdated &update) {
+    QZ_AppEvent<QZ_ArrivalMarkUpdated>::subscribe(this, [this](const QZ_ArrivalMarkUpdated &update) {
         updateArrivalNotificationAction(update);
     });
     // The server's read-back of freshly created marks may come after the settings screen has

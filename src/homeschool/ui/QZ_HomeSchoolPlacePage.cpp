@@ -50,7 +50,7 @@ void QZ_HomeSchoolPlacePage::loadPage(const Look &look)
             [this](const QZ_HomeSchoolNearbyPlace &place) { openPicker(place.location); });
     layoutPage();
 
-    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+    QZ_AppEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
         homeSchoolResponse(answer);
     });
 }

@@ -73,7 +73,7 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::viewDidLoad()
     setAttribute(Qt::WA_StyledBackground);
     setTitle(QZ_Localizable::text("家的地址"));
     initView();
-    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+    QZ_AppEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
         homeSchoolResponse(answer);
     });
 }

@@ -259,10 +259,10 @@ void QZ_NewHomeSchoolMainPageViewController::initLocalizable()
 
 void QZ_NewHomeSchoolMainPageViewController::initData()
 {
-    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+    QZ_AppEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
         homeSchoolResponse(answer);
     });
-    QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::subscribe(this, [this](const QZ_HomeSchoolChildEvent &event) {
+    QZ_AppEvent<QZ_HomeSchoolChildEvent>::subscribe(this, [this](const QZ_HomeSchoolChildEvent &event) {
         childEventAdded(event);
     });
     if (canSend())

@@ -53,7 +53,7 @@ void QZ_NewHomeSchoolTimeSetPageViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("时间设置"));
     mSaveButton = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveButtonAction(); });
     initView();
-    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+    QZ_AppEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
         homeSchoolResponse(answer);
     });
 }

@@ -77,7 +77,7 @@ void QZ_LocationViewController::viewDidLoad()
             mCallouts->offerToCompleteProfile();
     };
     if (sdk)
-        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(this, offerProfileOnTop);
+        QZ_AppEvent<QZ_CompleteProfileOffer>::subscribe(this, offerProfileOnTop);
     judgeLocationManager();
     const QSize screen = QZ_KeyWindow::screenSize();
     mMap = new QZ_CustomMapView(QRect(QPoint(0, 0), screen), this);

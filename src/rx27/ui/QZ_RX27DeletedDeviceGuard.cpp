@@ -3,7 +3,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_SecondFamily.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 void QZ_RX27DeletedDeviceGuard::install(QZ_BaseViewController *screen, std::function<QString()> shownImei)
 {
@@ -16,7 +16,7 @@ QZ_RX27DeletedDeviceGuard::QZ_RX27DeletedDeviceGuard(QZ_BaseViewController *scre
 {
     // The guard, not the screen, subscribes: a screen that hears the other pushes itself keeps
     // its own subscription.
-    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { hear(push); });
+    QZ_AppEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { hear(push); });
 }
 
 void QZ_RX27DeletedDeviceGuard::hear(const QZ_SecondFamilyPush &push)

@@ -20,7 +20,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "QZ_WebImageLoader.h"
 #include "QZ_WebImageView.h"
 
@@ -63,7 +63,7 @@ void QZ_RX27EditViewController::viewDidLoad()
     QZ_BaseHttpViewController::viewDidLoad();
     initViewElments();
     QZ_RX27DeletedDeviceGuard::install(this, [this] { return device().imei; });
-    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { rx27ApnsAction(push); });
+    QZ_AppEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { rx27ApnsAction(push); });
 }
 
 void QZ_RX27EditViewController::viewWillAppear()

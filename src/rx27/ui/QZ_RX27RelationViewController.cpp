@@ -18,7 +18,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "QZ_WebImageView.h"
 
 #include <QDebug>
@@ -115,7 +115,7 @@ void QZ_RX27RelationViewController::viewDidLoad()
     source.fillCell = [this](QWidget *cell, int row) { fillCell(cell, row); };
     mRelationTableview_->setDataSource(source);
     QZ_RX27DeletedDeviceGuard::install(this, [this] { return imei(); });
-    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { rx27ApnsAction(push); });
+    QZ_AppEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { rx27ApnsAction(push); });
 }
 
 void QZ_RX27RelationViewController::viewWillAppear()

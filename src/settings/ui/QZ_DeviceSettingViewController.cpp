@@ -20,7 +20,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QVBoxLayout>
 
@@ -83,7 +83,7 @@ void QZ_DeviceSettingViewController::viewDidLoad()
     layout->addWidget(mSettingTableview_);
 
     if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
-        QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { duetoBlueUpdateView(); });
+        QZ_AppEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { duetoBlueUpdateView(); });
 }
 
 void QZ_DeviceSettingViewController::viewWillAppear()

@@ -56,7 +56,7 @@ QZ_CheckCaptureView *QZ_VoiceCapturePicCell::clickBtnAction()
         if (!isDelete)
             return;
         QZ_VoiceManagerment::shareInstance()->deleteMessage(voice);
-        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::Deleted});
+        QZ_AppEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::Deleted});
     });
     viewer->popShow();
     return viewer;

@@ -57,7 +57,7 @@ void QZ_VoiceViewController::viewDidLoad()
     mRecordingIndicator = new QZ_RecordingIndicator(this);
     initSubViewFrame();
     mTable->showVoiceRecord();
-    QZ_WatchCacheEvent<QZ_ChatChanged>::subscribe(mTable, [table = mTable](const QZ_ChatChanged &change) {
+    QZ_AppEvent<QZ_ChatChanged>::subscribe(mTable, [table = mTable](const QZ_ChatChanged &change) {
         table->qzVoiceNotification(change);
     });
     if (QZ_SystemConfig::shareSystemConfig()->watchHasChatEmoFunction(mDeviceDic_))

@@ -37,13 +37,13 @@ public:
         QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
         center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketReadData),
                             [this](const QZ_Notification &n) { posted << n.userInfo; });
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { deviceUpdates << change; });
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { deviceUpdates << change; });
     }
 
     void stop()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(this);
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(this);
+        QZ_AppEvent<QZ_DeviceChanged>::unsubscribe(this);
         QZ_SocketPackageSender::setSink({});
     }
 

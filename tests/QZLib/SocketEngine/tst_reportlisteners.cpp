@@ -61,13 +61,13 @@ private slots:
         QZTestWorld::reset();
         deviceUpdates = 0;
         data()->saveNewDeviceArray({QVariantMap{{"wearID", 5001}, {"imei", kImei}, {"wearName", "小明"}}});
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&observer, [this](const QZ_DeviceChanged &) { ++deviceUpdates; });
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(&observer, [this](const QZ_DeviceChanged &) { ++deviceUpdates; });
     }
 
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(&observer);
+        QZ_AppEvent<QZ_DeviceChanged>::unsubscribe(&observer);
         QZ_AlertEnigne::destroyShareQZAlert();
     }
 

@@ -117,7 +117,7 @@ private slots:
                 parsed << payload;
                 return QVariant();
             });
-        QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(&observer, [this](const QZ_LinkDropped &dropped) {
+        QZ_AppEvent<QZ_LinkDropped>::subscribe(&observer, [this](const QZ_LinkDropped &dropped) {
             ++disconnects;
             lastDisconnectReason = dropped.reason;
         });

@@ -53,13 +53,13 @@ private slots:
         mDeviceUpdates.clear();
         auto *center = QZ_NotificationCenter::defaultCenter();
         center->addObserver(&mObserver, "QZ_SocketReadData", [this](const QZ_Notification &n) { mPosted << n.userInfo; });
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&mObserver, [this](const QZ_DeviceChanged &change) { mDeviceUpdates << change.what; });
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(&mObserver, [this](const QZ_DeviceChanged &change) { mDeviceUpdates << change.what; });
     }
 
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(&mObserver);
+        QZ_AppEvent<QZ_DeviceChanged>::unsubscribe(&mObserver);
     }
 
     void wireRecordConversion_data()

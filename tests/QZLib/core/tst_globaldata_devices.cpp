@@ -147,7 +147,7 @@ private slots:
         // Those who hear the removal still find the watch and its data in the cache.
         QObject observer;
         QStringList cachedAtRemoval;
-        QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(&observer, [&](const QZ_WatchRemoved &removed) {
+        QZ_AppEvent<QZ_WatchRemoved>::subscribe(&observer, [&](const QZ_WatchRemoved &removed) {
             cachedAtRemoval << data()->getOneDeviceInfoByImei(removed.imei).value("wearName").toString()
                             << QString::number(data()->getDeviceLatestPower(removed.imei))
                             << QString::number(data()->getOneDeviceAlertData(removed.wearerKey).size());

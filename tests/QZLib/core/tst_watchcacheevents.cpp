@@ -1,7 +1,7 @@
 #include "QZTest.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <memory>
 
@@ -10,10 +10,10 @@ namespace {
 struct Ping {
     int n = 0;
 };
-using Pings = QZ_WatchCacheEvent<Ping>;
+using Pings = QZ_AppEvent<Ping>;
 } // namespace
 
-// The subscribers of a watch-cache event: heard in the order they subscribed, for as long as their
+// The subscribers of an application event: heard in the order they subscribed, for as long as their
 // owner lives and stays subscribed.
 class TstWatchCacheEvents : public QObject {
     Q_OBJECT
@@ -104,7 +104,7 @@ private slots:
         QList<QZ_DeviceChanged> heard;
         QList<QVariantMap> hostHeard;
         QStringList order;
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&screen, [&](const QZ_DeviceChanged &c) {
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(&screen, [&](const QZ_DeviceChanged &c) {
             heard << c;
             order << "screen";
         });

@@ -116,7 +116,7 @@ private slots:
     void cleanupTestCase()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(&observer);
+        QZ_AppEvent<QZ_DeviceChanged>::unsubscribe(&observer);
         QZ_SocketEngine::destoryShareSocket();
         QZ_AlertEnigne::destroyShareQZAlert();
         QZ_Notifier::setInstance(&QZTestWorld::notifier());
@@ -134,7 +134,7 @@ private slots:
         QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
         // What the report's other settings look like when each notice goes out tells whether their
         // stage came before.
-        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&observer, [this](const QZ_DeviceChanged &) {
+        QZ_AppEvent<QZ_DeviceChanged>::subscribe(&observer, [this](const QZ_DeviceChanged &) {
             trace << "status settings, ring mode '" + ringMode() + "'";
         });
         center->addObserver(&observer, "qznoti_updateWearLoc", [this](const QZ_Notification &) {

@@ -244,7 +244,7 @@ private slots:
         ShellFixture::logIn({device});
         QObject observer;
         QList<QZ_CompleteProfileOffer> offers;
-        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(&observer, [&](const QZ_CompleteProfileOffer &offer) { offers << offer; });
+        QZ_AppEvent<QZ_CompleteProfileOffer>::subscribe(&observer, [&](const QZ_CompleteProfileOffer &offer) { offers << offer; });
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), QVariant()), 0);
         QCOMPARE(offers.size(), 1);
         QCOMPARE(offers.first().flowState, 10001);
@@ -283,7 +283,7 @@ private slots:
         QPointer<QZ_NavigationController> flow = lib()->getLibNavi();
         QObject observer;
         int logouts = 0;
-        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(&observer, [&](const QZ_LogoutDone &) { ++logouts; });
+        QZ_AppEvent<QZ_LogoutDone>::subscribe(&observer, [&](const QZ_LogoutDone &) { ++logouts; });
         lib()->qzLogout();
         QCOMPARE(fx.alerts().last().text, QStringLiteral("确认退出吗?"));
         QVERIFY(fx.notifier.pressAlertButton(0)); // "取消"
@@ -321,14 +321,14 @@ private slots:
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QObject observer;
         QStringList trace;
-        QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(&observer, [&](const QZ_LoggedOut &) {
+        QZ_AppEvent<QZ_LoggedOut>::subscribe(&observer, [&](const QZ_LoggedOut &) {
             const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
             trace << fx.family.calls
                   << QStringLiteral("logged out: login %1, %2 watch cached")
                          .arg(data->mLoginSuccess ? "on" : "off")
                          .arg(data->getTotalDeviceArray().size());
         });
-        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(&observer, [&](const QZ_LogoutDone &) {
+        QZ_AppEvent<QZ_LogoutDone>::subscribe(&observer, [&](const QZ_LogoutDone &) {
             trace << QStringLiteral("notification: login %1").arg(QZ_GlobalData::shareQZData()->mLoginSuccess ? "on" : "off");
         });
         lib()->qzSureLogout();

@@ -20,7 +20,7 @@
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 #include "ShellFixture.h"
 
 #include <QPointer>
@@ -348,7 +348,7 @@ private slots:
         fx.installSubsystems();
         QObject observer;
         QStringList pushes;
-        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(&observer, [&](const QZ_SecondFamilyPush &push) {
+        QZ_AppEvent<QZ_SecondFamilyPush>::subscribe(&observer, [&](const QZ_SecondFamilyPush &push) {
             pushes << pushText(push);
         });
 

@@ -6,7 +6,7 @@
 void QZ_SocketPlaceRequests::install()
 {
     static QObject subscriber;
-    QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::subscribe(&subscriber, [](const QZ_FenceAlarmSwitched &switched) {
+    QZ_AppEvent<QZ_FenceAlarmSwitched>::subscribe(&subscriber, [](const QZ_FenceAlarmSwitched &switched) {
         QZ_SocketAlertArea::packageEnableAlertAreaWithAreaIdWithWearId(switched.enabled, switched.areaId, switched.wearerKey);
     });
 }

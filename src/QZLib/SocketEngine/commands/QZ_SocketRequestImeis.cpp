@@ -4,7 +4,7 @@
 
 QZ_SocketRequestImeis::QZ_SocketRequestImeis()
 {
-    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(&mLinkObserver, [this](const QZ_LinkDropped &) { clear(); });
+    QZ_AppEvent<QZ_LinkDropped>::subscribe(&mLinkObserver, [this](const QZ_LinkDropped &) { clear(); });
 }
 
 void QZ_SocketRequestImeis::remember(const QString &stamp, const QString &imei)

@@ -6,7 +6,7 @@
 void QZ_DropAlarmRegistration::install()
 {
     static QObject subscriber;
-    QZ_WatchCacheEvent<QZ_WatchJoined>::subscribe(&subscriber, [](const QZ_WatchJoined &joined) {
+    QZ_AppEvent<QZ_WatchJoined>::subscribe(&subscriber, [](const QZ_WatchJoined &joined) {
         QZ_AlertEnigne::shareQZAlert()->initWatchDropInfo({joined.device});
     });
 }

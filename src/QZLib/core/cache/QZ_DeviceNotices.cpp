@@ -36,7 +36,7 @@ QString hostWord(QZ_DeviceChanged::What what)
 
 void QZ_DeviceNotices::publish(const QZ_DeviceChanged &change)
 {
-    QZ_WatchCacheEvent<QZ_DeviceChanged>::publish(change);
+    QZ_AppEvent<QZ_DeviceChanged>::publish(change);
     QVariantMap userInfo{{kHostKey, hostWord(change.what)}};
     if (!change.imei.isEmpty())
         userInfo.insert(QZ_SocketKeys::kImei, change.imei);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QString>
 
 // A notice about the guardian's devices that the screens redraw on, a record heard by subscribing
-// to QZ_WatchCacheEvent<QZ_DeviceChanged>, as the cache's own events are: what changed is a value
+// to QZ_AppEvent<QZ_DeviceChanged>, as the cache's own events are: what changed is a value
 // of an enum, never a text to compare.
 
 // A device record the cache holds changed.
@@ -26,7 +26,7 @@ struct QZ_DeviceChanged {
 };
 
 namespace QZ_DeviceNotices {
-// Tells the screens through QZ_WatchCacheEvent<QZ_DeviceChanged>, then a host application that
+// Tells the screens through QZ_AppEvent<QZ_DeviceChanged>, then a host application that
 // embeds the core through its named notification "deviceUpdate" {"key", "imei", "wearID"}: the
 // one place its words are written.
 void publish(const QZ_DeviceChanged &change);

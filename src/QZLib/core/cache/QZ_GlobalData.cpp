@@ -211,8 +211,8 @@ void QZ_GlobalData::updateOneDeviceInfoWithImei(const QVariantMap &device, const
 {
     const QZ_DeviceListStore::MergeResult merged = mDevices.mergeOne(device, imei);
     if (!merged.knownByName)
-        QZ_WatchCacheEvent<QZ_WatchJoined>::publish({merged.record});
-    QZ_WatchCacheEvent<QZ_WatchStored>::publish({merged.record});
+        QZ_AppEvent<QZ_WatchJoined>::publish({merged.record});
+    QZ_AppEvent<QZ_WatchStored>::publish({merged.record});
 }
 
 void QZ_GlobalData::deleteOneDeviceInfo(const QVariant &wearId)
@@ -222,7 +222,7 @@ void QZ_GlobalData::deleteOneDeviceInfo(const QVariant &wearId)
     const QString wearerKey = QString::number(QZ_WearerKey::int64Of(wearId));
     if (!imei.isEmpty()) {
         mChatFiles.clearWatch(imei);
-        QZ_WatchCacheEvent<QZ_WatchRemoved>::publish({imei, wearerKey});
+        QZ_AppEvent<QZ_WatchRemoved>::publish({imei, wearerKey});
         mLatest.remove(imei);
         mSettings.remove(imei);
         mFences.removeAreas(wearerKey);
@@ -374,7 +374,7 @@ void QZ_GlobalData::setCurDeviceAlertSwithWithImeiWithStatu(const QString &imei,
     if (areas.isEmpty())
         return;
     const QVariant firstArea = areas.first().toMap().value(QStringLiteral("areaID"));
-    QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::publish({enabled, firstArea, key});
+    QZ_AppEvent<QZ_FenceAlarmSwitched>::publish({enabled, firstArea, key});
 }
 
 // ---- Family numbers ----

@@ -13,7 +13,7 @@ const QString kProfileOfferName = QStringLiteral("QZ_ScanQRCodeAddDevice_Notific
 
 void QZ_SessionNotices::publish(const QZ_LinkDropped &dropped)
 {
-    QZ_WatchCacheEvent<QZ_LinkDropped>::publish(dropped);
+    QZ_AppEvent<QZ_LinkDropped>::publish(dropped);
     QVariantMap userInfo;
     if (!dropped.reason.isEmpty())
         userInfo.insert(kLinkDroppedReason, dropped.reason);
@@ -22,13 +22,13 @@ void QZ_SessionNotices::publish(const QZ_LinkDropped &dropped)
 
 void QZ_SessionNotices::publish(const QZ_LogoutDone &done)
 {
-    QZ_WatchCacheEvent<QZ_LogoutDone>::publish(done);
+    QZ_AppEvent<QZ_LogoutDone>::publish(done);
     QZ_NotificationCenter::defaultCenter()->postNotification(kLogoutDoneName);
 }
 
 void QZ_SessionNotices::publish(const QZ_CompleteProfileOffer &offer)
 {
-    QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::publish(offer);
+    QZ_AppEvent<QZ_CompleteProfileOffer>::publish(offer);
     QVariantMap userInfo;
     if (!offer.message.isEmpty())
         userInfo.insert(QZ_SocketKeys::kMsg, offer.message);

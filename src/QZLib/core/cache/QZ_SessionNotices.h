@@ -1,11 +1,11 @@
 #pragma once
 
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QString>
 
 // Notices about the guardian's session, each a record of its own heard by subscribing to
-// QZ_WatchCacheEvent<record>, as the cache's events are. Each publish function also posts the
+// QZ_AppEvent<record>, as the cache's events are. Each publish function also posts the
 // notice's name for a host application that embeds the core: the one place those names are written.
 
 // The link to the device server dropped, a connect failed or the network became unreachable.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 #include <QString>
 #include <QVariant>
@@ -8,7 +8,7 @@
 
 // What the watch cache tells the rest of the application besides the latest-data reports (those go
 // through QZ_LatestReportListeners): each event is a record of its own, heard by subscribing to
-// QZ_WatchCacheEvent<record>. The cache names no one who hears them.
+// QZ_AppEvent<record>. The cache names no one who hears them.
 
 // A watch the cache did not know by name (new, or named for the first time): what belongs to it
 // can now be fetched. Heard before QZ_WatchStored of the same record.

@@ -1,7 +1,7 @@
 #include "QZ_BluetoothAccompany.h"
 
 #include "QZ_NotificationCenter.h"
-#include "QZ_WatchCacheEvent.h"
+#include "QZ_AppEvent.h"
 
 namespace {
 // The host's word, as hosts written against the older core match it.
@@ -10,6 +10,6 @@ const QString kHostAccompanyName = QStringLiteral("BlueToothTogether");
 
 void QZ_BluetoothAccompany::publish(const QZ_AccompanyChanged &change)
 {
-    QZ_WatchCacheEvent<QZ_AccompanyChanged>::publish(change);
+    QZ_AppEvent<QZ_AccompanyChanged>::publish(change);
     QZ_NotificationCenter::defaultCenter()->postNotification(kHostAccompanyName);
 }

@@ -8,7 +8,7 @@ class QZ_BlueToothUpdateLocDelegate;
 #include <QVariantMap>
 
 // A watch's Bluetooth accompany state changed (QZ_BluetoothAccompany says which state it is in),
-// heard by subscribing to QZ_WatchCacheEvent<QZ_AccompanyChanged>.
+// heard by subscribing to QZ_AppEvent<QZ_AccompanyChanged>.
 struct QZ_AccompanyChanged {};
 
 // The Bluetooth accompany engine as the facade sees it: the distance scan paused in the

@@ -12,7 +12,7 @@ class QAbstractButton;
 class QWidget;
 
 // A push about a second-family device, opened by the user or arrived while the app is in front,
-// heard by subscribing to QZ_WatchCacheEvent<QZ_SecondFamilyPush>.
+// heard by subscribing to QZ_AppEvent<QZ_SecondFamilyPush>.
 struct QZ_SecondFamilyPush {
     enum class Kind {
         Auth,     // a guardian asks to follow the device

@@ -51,7 +51,7 @@ QZ_BaseViewController::QZ_BaseViewController(QWidget *parent) : QWidget(parent)
 QZ_BaseViewController::~QZ_BaseViewController()
 {
     QZ_NotificationCenter::defaultCenter()->removeObserver(this);
-    QZ_WatchCacheEvent<QZ_LinkDropped>::unsubscribe(this);
+    QZ_AppEvent<QZ_LinkDropped>::unsubscribe(this);
     QZ_ReplyRouter::shared().unsubscribe(this);
     deleteItems(mLeftItems, {});
     deleteItems(mRightItems, {});
@@ -75,7 +75,7 @@ void QZ_BaseViewController::loadViewIfNeeded()
 void QZ_BaseViewController::viewDidLoad()
 {
     createNaviBackBtn();
-    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &dropped) { handleSocketDisconnect(dropped); });
+    QZ_AppEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &dropped) { handleSocketDisconnect(dropped); });
 }
 
 void QZ_BaseViewController::viewDidAppear()

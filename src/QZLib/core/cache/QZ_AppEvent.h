@@ -6,10 +6,11 @@
 
 #include <functional>
 
-// The subscribers of one kind of watch-cache event (the records of QZ_WatchCacheEvents.h), heard
-// in the order they subscribed. Main thread only.
+// The application's typed event bus: the subscribers of one kind of event, heard in the order they
+// subscribed. An event is a record of its publisher's floor (the watch cache's in
+// QZ_WatchCacheEvents.h, the chat's, the home-school's, the shell ports' …). Main thread only.
 template <typename Event>
-class QZ_WatchCacheEvent {
+class QZ_AppEvent {
 public:
     using Handler = std::function<void(const Event &event)>;
 
