@@ -156,8 +156,8 @@ private slots:
         QFETCH(bool, qq);
         QFETCH(QStringList, platforms);
         QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
-        installApps(wechat, qq);
         QZ_ShareService::shared()->reset();
+        installApps(wechat, qq);
         QVERIFY(open());
         // The navigation bar holds the screen's bar items.
         auto *share = QZ_KeyWindow::window()->findChild<QPushButton *>("mShareBtn");
@@ -175,8 +175,8 @@ private slots:
 
     void shareBeforeTheCodeDoesNothing()
     {
-        installApps(true, true);
         QZ_ShareService::shared()->reset();
+        installApps(true, true);
         app.server.on("G_BINDING_VALIDATION_CODE", [](const DevServerFrame &) { return QByteArrayList{}; });
         screen = new QZ_DeviceQRCodeViewController;
         screen->setMDeviceInfo(QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kVq71));

@@ -64,8 +64,10 @@ protected:
         received.append({request.url().path(), request.body(), request.value("Cookie")});
         if (redirectStatus != 0 && received.size() == 1) {
             const QByteArray location = (redirectTo + request.url().path()).toUtf8();
+            // The redirected post goes on a connection of its own: a post is never resent, so one
+            // sent on a kept connection the host is closing would fail at random.
             makeResponder(request, socket)
-                .write("moved", {{"Content-Type", "text/plain"}, {"Location", location}},
+                .write("moved", {{"Content-Type", "text/plain"}, {"Location", location}, {"Connection", "close"}},
                        QHttpServerResponder::StatusCode(redirectStatus));
         } else {
             makeResponder(request, socket).write(kAnswer, "application/json");
