@@ -97,6 +97,14 @@ QList<SourceFile> sources(const QString &root = QStringLiteral(QZ_SOURCE_DIR "/s
     return files;
 }
 
+// The application's own sources, read once: every check walks the same tree, and reading it (the
+// comments blanked) is most of a check's time.
+const QList<SourceFile> &applicationSources()
+{
+    static const QList<SourceFile> files = sources();
+    return files;
+}
+
 QString where(const SourceFile &file, qsizetype line)
 {
     return file.path.mid(qsizetype(sizeof(QZ_SOURCE_DIR))) + QLatin1Char(':') + QString::number(line + 1);
@@ -349,7 +357,7 @@ private slots:
         // A port (the device server's 8080) is a number in the same range, not an id.
         static const QRegularExpression portAssigned(QStringLiteral("[Pp]ort\\w*\\s*="));
 
-        const QList<SourceFile> files = sources();
+        const QList<SourceFile> &files = applicationSources();
         QSet<QString> ids;
         QSet<QString> declared;
         QStringList faults;
@@ -444,7 +452,7 @@ private slots:
         const SourceFile fixture{QStringLiteral(QZ_SOURCE_DIR "/src/feature/ui/PlantedScreen.cpp"),
                                  {QStringLiteral("#include \"PlantedScreen.h\""), planted}};
         QCOMPARE(literalsOutsideHome({fixture}, word, home), QStringList{where(fixture, 1)});
-        const QStringList faults = literalsOutsideHome(sources(), word, home);
+        const QStringList faults = literalsOutsideHome(applicationSources(), word, home);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
